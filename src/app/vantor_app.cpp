@@ -1,0 +1,26 @@
+#include "app/vantor_app.h"
+
+#include "app/first_time_dlg.h"
+#include "app/help_location.h"
+#include "app/user_info.h"
+#include "platform/program_directory.h"
+
+CVantorApp::CVantorApp() = default;
+
+std::string CVantorApp::SettingsFile() { return GetProgramDirectory() + "vantor.ini"; }
+
+bool CVantorApp::InitInstance() {
+    for (;;) {
+        m_strUserName = UserInfo::ReadUserName(SettingsFile());
+        if (!m_strUserName.empty()) break;
+        CFirstTimeDlg dialog(SettingsFile());
+        if (dialog.DoModal() != kIdOk) return false;
+    }
+    m_bCheckCommonRoots = true;
+    m_bSortDirs = m_settings.GetInt("", "SortDirs", 1) != 0;
+    m_strHelpLocation =
+        HelpLocationFromSetting(m_settings.GetString("HelpInfo", "HelpPath"), GetProgramDirectory());
+    m_bAdmin = false;
+    // The main window is created and run here.
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes that never leave a torn file behind.
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Replaces the file with data: a temporary file beside it is written, synced and renamed over
+// the old one, so a reader sees the old or the new file, never a part of one. An existing file
+// keeps its permissions; a new one gets newFileMode (limited by the umask). On failure the old
+// file is untouched, errorText says why, and false comes back.
+bool WriteFileReplacing(const std::string& path, std::string_view data,
+                        unsigned newFileMode = 0666, std::string* errorText = nullptr);

@@ -1,0 +1,263 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/atomic_file.h"
+
+namespace {
+
+// A value or name must stay on its line: line breaks inside it become blanks.
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+bool WriteAt(int fd, std::string_view data, off_t offset) {
+    while (!data.empty()) {
+        const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
+
+IniFile::~IniFile() { Flush(); }
+
+IniFile::DiskStamp IniFile::ReadStamp() const {
+    DiskStamp stamp;
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+}
+
+void IniFile::Revalidate() {
+    // Unflushed changes win over the disk until they are written.
+    if (m_loaded && m_dirty) return;
+    const DiskStamp stamp = ReadStamp();
+    if (m_loaded && stamp == m_stamp) return;
+    std::string text;
+    if (stamp.exists) ReadWholeFile(m_path, text);
+    Parse(text);
+    m_stamp = stamp;
+    m_loaded = true;
+    m_dirty = false;
+}
+
+void IniFile::Parse(const std::string& text) {
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_leading.clear();
+    Section* current = nullptr;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view trimmed = TrimView(line);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            std::string_view name = trimmed.substr(1);
+            const size_t close = name.rfind(']');
+            if (close != std::string_view::npos) name = name.substr(0, close);
+            // A section that appears twice is one section; its first keys win.
+            current = &FindOrAdd(name);
+            continue;
+        }
+        if (!current) {
+            m_leading.emplace_back(line);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        Entry entry;
+        if (equals == std::string_view::npos) {
+            entry.raw = true;
+            entry.value = std::string(line);
+        } else {
+            entry.key = Trim(line.substr(0, equals));
+            entry.value = std::string(line.substr(equals + 1));
+            current->index.emplace(FoldName(entry.key), current->entries.size());
+        }
+        current->entries.push_back(std::move(entry));
+    }
+    m_unchanged = 0;
+    m_offsets.clear();
+}
+
+IniFile::Section* IniFile::Find(std::string_view section) {
+    const auto it = m_sectionIndex.find(FoldName(TrimView(section)));
+    return it == m_sectionIndex.end() ? nullptr : m_sections[it->second].get();
+}
+
+IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
+    const std::string name = OneLine(TrimView(section));
+    const auto [it, added] = m_sectionIndex.emplace(FoldName(name), m_sections.size());
+    if (added) {
+        auto fresh = std::make_unique<Section>();
+        fresh->name = name;
+        m_sections.push_back(std::move(fresh));
+    }
+    return *m_sections[it->second];
+}
+
+void IniFile::MarkChanged(size_t sectionPos) {
+    m_dirty = true;
+    m_unchanged = std::min(m_unchanged, sectionPos);
+}
+
+void IniFile::ReindexSections() {
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.emplace(FoldName(m_sections[i]->name), i);
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue, size_t bufferSize) {
+    Revalidate();
+    std::string_view value = defaultValue;
+    if (const Section* s = Find(section)) {
+        const auto it = s->index.find(FoldName(TrimView(key)));
+        if (it != s->index.end()) value = s->entries[it->second].value;
+    }
+    value = TrimView(value);
+    return bufferSize == 0 ? std::string(value) : CutToLength(value, bufferSize - 1);
+}
+
+int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) {
+    const std::string text = GetString(section, key);
+    if (text.empty()) return defaultValue;
+    size_t i = 0;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Revalidate();
+    Section& s = FindOrAdd(section);
+    const size_t sectionPos = m_sectionIndex.at(FoldName(s.name));
+    const std::string keyName = OneLine(TrimView(key));
+    const auto [it, added] = s.index.emplace(FoldName(keyName), s.entries.size());
+    if (added) s.entries.push_back(Entry{keyName, OneLine(value), false});
+    else s.entries[it->second].value = OneLine(value);
+    MarkChanged(sectionPos);
+}
+
+void IniFile::WriteInt(std::string_view section, std::string_view key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::DeleteSection(std::string_view section) {
+    Revalidate();
+    const auto it = m_sectionIndex.find(FoldName(TrimView(section)));
+    if (it == m_sectionIndex.end()) return;
+    const size_t pos = it->second;
+    m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(pos));
+    ReindexSections();
+    MarkChanged(pos);
+}
+
+std::vector<std::string> IniFile::SectionNames() {
+    Revalidate();
+    std::vector<std::string> names;
+    names.reserve(m_sections.size());
+    for (const auto& s : m_sections) names.push_back(s->name);
+    return names;
+}
+
+bool IniFile::HasSection(std::string_view section) {
+    Revalidate();
+    return Find(section) != nullptr;
+}
+
+void IniFile::AppendSection(std::string& out, const Section& section) {
+    out += '[';
+    out += section.name;
+    out += "]\r\n";
+    for (const Entry& e : section.entries) {
+        if (!e.raw) {
+            out += e.key;
+            out += '=';
+        }
+        out += e.value;
+        out += "\r\n";
+    }
+}
+
+void IniFile::Flush() {
+    if (!m_dirty) return;
+    if (m_mode == FlushMode::RewriteTail) {
+        // Another writer may have replaced the file: then the whole file is written.
+        size_t from = m_unchanged;
+        if (ReadStamp() != m_stamp || from >= m_offsets.size()) from = 0;
+        std::string tail;
+        int64_t offset = 0;
+        std::vector<int64_t> offsets(m_offsets.begin(),
+                                     m_offsets.begin() + static_cast<std::ptrdiff_t>(from));
+        if (from == 0) {
+            for (const std::string& line : m_leading) tail += line + "\r\n";
+        } else {
+            offset = m_offsets[from];
+        }
+        for (size_t i = from; i < m_sections.size(); ++i) {
+            offsets.push_back(offset + static_cast<int64_t>(tail.size()));
+            AppendSection(tail, *m_sections[i]);
+        }
+        offsets.push_back(offset + static_cast<int64_t>(tail.size()));
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        const bool ok = WriteAt(fd, tail, static_cast<off_t>(offset)) &&
+                        ::ftruncate(fd, static_cast<off_t>(offsets.back())) == 0;
+        ::close(fd);
+        if (!ok) return;
+        m_offsets = std::move(offsets);
+    } else {
+        std::string text;
+        for (const std::string& line : m_leading) text += line + "\r\n";
+        for (const auto& s : m_sections) AppendSection(text, *s);
+        if (!WriteFileReplacing(m_path, text)) return;
+        m_offsets.clear();
+    }
+    m_unchanged = m_sections.size();
+    m_stamp = ReadStamp();
+    m_dirty = false;
+}
+
+void IniFile::RemoveFile() {
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_leading.clear();
+    ::unlink(m_path.c_str());
+    m_stamp = ReadStamp();
+    m_loaded = true;
+    m_dirty = false;
+    m_unchanged = 0;
+    m_offsets.clear();
+}

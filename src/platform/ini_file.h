@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/strings.h"
+
+// An INI file with the private-profile rules: names without regard to case, values trimmed,
+// sections and keys in order of first write, updates in place. The parsed file stays in memory
+// (re-read only when the file changed on disk); writes reach the disk on Flush().
+class IniFile final {
+public:
+    // How Flush() writes the file. Replace writes a temporary file and renames it over the old one,
+    // so a crash never leaves a torn file. RewriteTail writes in place from the first changed
+    // section on: a scratch file that grows section by section is then flushed in time linear in
+    // the change, not in the file (no reader needs a scratch file after a crash).
+    enum class FlushMode { Replace, RewriteTail };
+
+    explicit IniFile(std::string path, FlushMode mode = FlushMode::Replace);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    // Reads a value trimmed of white space; at most bufferSize - 1 characters come back
+    // (bufferSize 0 means no limit). A missing file, section or key gives the default.
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue = {}, size_t bufferSize = 0);
+    // Reads a decimal integer: an optional sign and the digits up to the first other character.
+    // A missing or empty value gives the default; a value without digits reads as 0.
+    int GetInt(std::string_view section, std::string_view key, int defaultValue);
+
+    // Writes a value, creating the section (at the end) and the key (at the end of its section).
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInt(std::string_view section, std::string_view key, int value);
+    // Removes a whole section with all its keys.
+    void DeleteSection(std::string_view section);
+    // Section names in file order.
+    std::vector<std::string> SectionNames();
+    bool HasSection(std::string_view section);
+
+    // Writes the file if anything changed since the last flush.
+    void Flush();
+    // Forgets every section and deletes the file; the next flush creates it again.
+    void RemoveFile();
+
+private:
+    struct Entry {
+        std::string key;    // empty for a line that is not key=value (kept as written)
+        std::string value;  // the value, or the whole line for a kept line
+        bool raw = false;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index;  // folded key -> entry
+    };
+    struct DiskStamp {
+        bool exists = false;
+        int64_t mtimeNs = 0;
+        int64_t ctimeNs = 0;
+        int64_t size = 0;
+        uint64_t inode = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+
+    void Revalidate();
+    void Parse(const std::string& text);
+    Section* Find(std::string_view section);
+    Section& FindOrAdd(std::string_view section);
+    void MarkChanged(size_t sectionPos);
+    static void AppendSection(std::string& out, const Section& section);
+    DiskStamp ReadStamp() const;
+    void ReindexSections();
+
+    std::string m_path;
+    FlushMode m_mode;
+    std::vector<std::unique_ptr<Section>> m_sections;
+    std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> position
+    std::vector<std::string> m_leading;                        // lines before the first section
+    DiskStamp m_stamp;
+    bool m_loaded = false;
+    bool m_dirty = false;
+    // Sections [0, m_unchanged) are on disk as in memory; m_offsets[i] is where section i starts
+    // in the file and its last element is the file's end (RewriteTail only).
+    size_t m_unchanged = 0;
+    std::vector<int64_t> m_offsets;
+};

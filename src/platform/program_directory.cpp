@@ -1,0 +1,67 @@
+#include "platform/program_directory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+std::string WithSlash(QString path) {
+    if (!path.endsWith('/')) path += '/';
+    return path.toStdString();
+}
+
+bool HoldsDataFiles(const QString& dir) {
+    return QFileInfo::exists(dir + "/robots.rdb") || QFileInfo::exists(dir + "/vantor.ini");
+}
+
+// Copies every shipped data file that the user's folder does not have yet; the user's own changes
+// (userbots.rdb, vantor.ini) are never overwritten.
+void SeedFrom(const QString& shipped, const QString& target) {
+    if (!QFileInfo(shipped).isDir()) return;
+    QStringList sources;
+    for (const char* name : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat"})
+        sources << shipped + '/' + name;
+    QDirIterator help(shipped + "/help", QDir::Files, QDirIterator::Subdirectories);
+    while (help.hasNext()) sources << help.next();
+    for (const QString& source : sources) {
+        if (!QFileInfo(source).isFile()) continue;
+        const QString destination = target + '/' + QDir(shipped).relativeFilePath(source);
+        if (QFileInfo::exists(destination)) continue;
+        QDir().mkpath(QFileInfo(destination).absolutePath());
+        QFile::copy(source, destination);
+        QFile(destination).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+}
+
+}  // namespace
+
+std::string GetExecutableDirectory() {
+    QString dir;
+    if (QCoreApplication::instance()) {
+        dir = QCoreApplication::applicationDirPath();
+    } else {
+        dir = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
+    }
+    return WithSlash(dir);
+}
+
+std::string GetProgramDirectory() {
+    const QString home = qEnvironmentVariable("VANTOR_HOME");
+    if (!home.isEmpty()) return WithSlash(home);
+
+    const QString exeDir = QString::fromStdString(GetExecutableDirectory());
+    if (HoldsDataFiles(exeDir) && QFileInfo(exeDir).isWritable()) return WithSlash(exeDir);
+
+    const QString userDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vantor";
+    QDir().mkpath(userDir);
+    // A read-only portable folder seeds the user's folder as an install's share/vantor does.
+    SeedFrom(HoldsDataFiles(exeDir) ? exeDir : QDir::cleanPath(exeDir + "/../share/vantor"),
+             userDir);
+    return WithSlash(userDir);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The folder of vantor's data files (vantor.ini, the robot databases, ftplist.dat, vroots.dat and
+// help/), always ending in "/":
+// - the value of VANTOR_HOME when it is set (tests, portable use);
+// - else the executable's folder when it holds the data files and is writable (build tree,
+//   portable install);
+// - else the per-user data folder ($XDG_DATA_HOME/vantor/), created on first use and seeded with
+//   the shipped data files of the install (share/vantor beside the bin folder).
+std::string GetProgramDirectory();
+
+// The folder of the running executable, ending in "/".
+std::string GetExecutableDirectory();

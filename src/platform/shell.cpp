@@ -1,0 +1,60 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <cctype>
+
+namespace {
+IShell* g_installedShell = nullptr;
+}
+
+bool IsAddressWithScheme(const std::string& target) {
+    // A scheme is letters, digits, '+', '-' or '.', starting with a letter, then ':'. A single
+    // letter before ':' is a drive, not a scheme.
+    const size_t colon = target.find(':');
+    if (colon == std::string::npos || colon < 2) return false;
+    if (!std::isalpha(static_cast<unsigned char>(target[0]))) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(target[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+ShellResult CheckLocalTarget(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.exists()) return ShellResult::Ok;
+    return info.absoluteDir().exists() ? ShellResult::FileNotFound : ShellResult::PathNotFound;
+}
+
+ShellResult DesktopShell::Open(const std::string& target, const std::string& /*workingDirectory*/,
+                               QObject* /*owner*/) {
+    QUrl url;
+    if (IsAddressWithScheme(target)) {
+        url = QUrl(QString::fromStdString(target), QUrl::TolerantMode);
+        if (!url.isValid()) return ShellResult::Failed;
+    } else {
+        const ShellResult found = CheckLocalTarget(target);
+        if (found != ShellResult::Ok) return found;
+        url = QUrl::fromLocalFile(QString::fromStdString(target));
+    }
+    return QDesktopServices::openUrl(url) ? ShellResult::Ok : ShellResult::Failed;
+}
+
+IShell& GetShell() {
+    static DesktopShell desktop;
+    return g_installedShell ? *g_installedShell : desktop;
+}
+
+IShell* InstallShell(IShell* shell) {
+    IShell* previous = g_installedShell;
+    g_installedShell = shell;
+    return previous;
+}
+
+ShellResult ShellOpen(const std::string& target, const std::string& workingDirectory,
+                      QObject* owner) {
+    return GetShell().Open(target, workingDirectory, owner);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+class QObject;
+
+// What opening a document or web address gave. The help launcher reports the first two.
+enum class ShellResult { Ok, FileNotFound, PathNotFound, Failed };
+
+// Opens a file or web address the way the desktop does (the shell's "open").
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // target: a local path or an address with a scheme (http:, https:, mailto:, ...).
+    virtual ShellResult Open(const std::string& target, const std::string& workingDirectory,
+                             QObject* owner) = 0;
+};
+
+// The desktop's own handler (the browser for web addresses, the associated program for files).
+class DesktopShell final : public IShell {
+public:
+    ShellResult Open(const std::string& target, const std::string& workingDirectory,
+                     QObject* owner) override;
+};
+
+// True when the target is a web address (or another address with a scheme), not a local path.
+bool IsAddressWithScheme(const std::string& target);
+// What opening a local path would give, without opening it: Ok when the file exists,
+// FileNotFound when its folder exists, PathNotFound otherwise.
+ShellResult CheckLocalTarget(const std::string& path);
+
+// The shell in use; the desktop's unless a test installed another. Installing returns the
+// one it replaces (nullptr restores the desktop's).
+IShell& GetShell();
+IShell* InstallShell(IShell* shell);
+
+// Opens target through the shell in use.
+ShellResult ShellOpen(const std::string& target, const std::string& workingDirectory = {},
+                      QObject* owner = nullptr);

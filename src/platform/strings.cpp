@@ -1,0 +1,76 @@
+#include "platform/strings.h"
+
+#include <QString>
+
+namespace {
+
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::string_view TrimView(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string FoldName(std::string_view name) {
+    bool ascii = true;
+    std::string out(name);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (ascii) return out;
+    const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes) {
+        // Not UTF-8 (an older file): fold the ASCII letters and keep the other bytes.
+        out.assign(name);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return text.toCaseFolded().toUtf8().toStdString();
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    for (std::string_view text : {a, b})
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return FoldName(a) == FoldName(b);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string CutToLength(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    size_t cut = maxBytes;
+    // Step back over continuation bytes so that a multi-byte character is not split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut));
+}
+
+bool ReplaceFirst(std::string& text, std::string_view what, std::string_view with) {
+    if (what.empty()) return false;
+    const size_t at = text.find(what);
+    if (at == std::string::npos) return false;
+    text.replace(at, what.size(), with);
+    return true;
+}

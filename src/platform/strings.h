@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Removes blanks, tabs and the other white-space characters at both ends.
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+
+// Folds a name for matching without regard to case: ASCII letters directly, other text by
+// Unicode case folding when it is valid UTF-8.
+std::string FoldName(std::string_view name);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Cuts a text to at most maxBytes bytes without splitting a UTF-8 sequence
+// (the rule of a read into a buffer of maxBytes + 1 characters).
+std::string CutToLength(std::string_view text, size_t maxBytes);
+
+// Replaces the first occurrence of what by with; returns whether one was found.
+bool ReplaceFirst(std::string& text, std::string_view what, std::string_view with);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Creates an empty file with a unique name (prefix, then random letters, then ".tmp") in the
+// user's temporary folder, readable and writable by the user only. Returns its full path, or an
+// empty string when no file could be created.
+std::string CreateTempFile(const std::string& prefix);

@@ -1,0 +1,145 @@
+#include "robotdb/record_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/multiline_codec.h"
+#include "platform/program_directory.h"
+#include "platform/strings.h"
+
+CRecordFile::~CRecordFile() {
+    if (m_bModified && !m_strPath.empty()) Save(m_strPath);
+}
+
+int CRecordFile::Load(const std::string& path) {
+    m_records.clear();
+    std::string text;
+    ReadWholeFile(path, text);
+    size_t pos = 0;
+    // A line is read whole, however long: splitting a long record would make garbage records.
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        if (line.starts_with("//")) continue;
+        const std::string_view record = TrimView(line);
+        if (!record.empty()) m_records.emplace_back(record);
+    }
+    m_strPath = path;
+    m_bModified = false;
+    m_bWritten = false;
+    return static_cast<int>(m_records.size());
+}
+
+int CRecordFile::LoadKnownRobots() { return Load(GetProgramDirectory() + "robots.rdb"); }
+
+void CRecordFile::Reload() {
+    Load(m_strPath);
+    m_bWritten = false;
+}
+
+void CRecordFile::Save(const std::string& path) {
+    std::string text;
+    for (const std::string& record : m_records) {
+        text += record;
+        text += "\r\n";
+    }
+    // A failed write is not reported; the flags change as after a good one.
+    WriteFileReplacing(path, text);
+    m_bModified = false;
+    m_bWritten = true;
+}
+
+std::string CRecordFile::GetLine(int index) const {
+    if (index < 0 || index > GetUpperBound()) return {};
+    return m_records[static_cast<size_t>(index)];
+}
+
+int CRecordFile::SelectRecord(int index) {
+    if (index < 0 || index > GetUpperBound()) return -1;
+    m_nCurrent = index;
+    std::string* const fields[] = {&Name, &UserAgent, &Purpose, &Description, &Owner, &WebSite};
+    // Fields that a short record lacks come out empty, never as left-overs of another record.
+    for (std::string* field : fields) field->clear();
+    std::string_view line = m_records[static_cast<size_t>(index)];
+    int taken = 0;
+    while (taken < 6) {
+        const size_t separator = line.find(kSeparator);
+        if (separator == std::string_view::npos) break;
+        fields[taken++]->assign(line.substr(0, separator));
+        line.remove_prefix(separator + 1);
+    }
+    if (taken == 5) WebSite = Trim(line);
+    if (!Description.empty()) Description = DecodeMultiline(Description);
+    return index;
+}
+
+void CRecordFile::GetNameAndAgent(int index, std::string& name, std::string& userAgent) {
+    if (SelectRecord(index) < 0) {
+        name = " ";
+        userAgent = " ";
+        return;
+    }
+    name = Name;
+    userAgent = UserAgent;
+}
+
+int CRecordFile::StoreRecord(int index) {
+    std::string line;
+    line.reserve(Name.size() + UserAgent.size() + Purpose.size() + Description.size() +
+                 Owner.size() + WebSite.size() + 5);
+    line += Name;
+    line += kSeparator;
+    line += UserAgent;
+    line += kSeparator;
+    line += Purpose;
+    line += kSeparator;
+    line += EncodeMultiline(Description);
+    line += kSeparator;
+    line += Owner;
+    line += kSeparator;
+    line += WebSite;
+    if (index >= 0 && index <= GetUpperBound()) {
+        m_records[static_cast<size_t>(index)] = std::move(line);
+        m_bModified = true;
+        return index;
+    }
+    if (index == -1) {
+        m_records.push_back(std::move(line));
+        m_bModified = true;
+        return GetUpperBound();
+    }
+    // With no record selected there is nothing to store over.
+    if (index == -2 && m_nCurrent >= 0 && m_nCurrent <= GetUpperBound()) {
+        m_records[static_cast<size_t>(m_nCurrent)] = std::move(line);
+        m_bModified = true;
+        return -2;
+    }
+    return -1;
+}
+
+void CRecordFile::DeleteRecord(int index) {
+    if (index == -2) index = m_nCurrent;
+    else if (index == -1) {
+        m_records.clear();
+        m_bModified = true;
+        return;
+    }
+    if (index < 0 || index > GetUpperBound()) return;
+    m_records.erase(m_records.begin() + index);
+    m_bModified = true;
+}
+
+int CRecordFile::FindByUserAgent(std::string_view text) const {
+    const std::string_view wanted = TrimView(text);
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const std::string& record = m_records[i];
+        const size_t first = record.find(kSeparator);
+        if (first == std::string::npos) return -1;
+        const size_t second = record.find(kSeparator, first + 1);
+        // A malformed record ends the search.
+        if (second == std::string::npos) return -1;
+        const std::string_view agent(record.data() + first + 1, second - first - 1);
+        if (EqualsNoCase(agent, wanted)) return static_cast<int>(i);
+    }
+    return -1;
+}

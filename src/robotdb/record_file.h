@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A robot database (or the saved FTP sites): one record per line, six fields separated by the
+// byte 0xFF, loaded whole into memory. A changed object writes itself back to the file it was
+// loaded from when it is destroyed.
+class CRecordFile final {
+public:
+    static constexpr char kSeparator = '\xFF';
+
+    CRecordFile() = default;
+    ~CRecordFile();
+    CRecordFile(const CRecordFile&) = delete;
+    CRecordFile& operator=(const CRecordFile&) = delete;
+
+    // Replaces the records with those of the file and remembers the path (also when the file
+    // cannot be opened: the first write-back then creates it). Returns the number of records.
+    int Load(const std::string& path);
+    int LoadKnownRobots();
+    // Loads the remembered path again; afterwards nothing counts as changed.
+    void Reload();
+    // Writes every record to the file (CR LF after each); the remembered path stays.
+    void Save(const std::string& path);
+
+    int GetUpperBound() const { return static_cast<int>(m_records.size()) - 1; }
+    std::string GetLine(int index) const;
+    // Splits the record into the field buffer and makes it current; -1 for an index outside.
+    int SelectRecord(int index);
+    // The record's Name and UserAgent; a single blank each when the index is outside.
+    void GetNameAndAgent(int index, std::string& name, std::string& userAgent);
+    // Joins the field buffer into a record: over index (0 to upper bound), appended (-1) or over
+    // the current record (-2). Returns the index stored (-2 for the current), -1 when nothing was.
+    int StoreRecord(int index);
+    // Removes one record (0 to upper bound), all (-1) or the current one (-2).
+    void DeleteRecord(int index);
+    // The first record whose user agent equals text, ignoring case and the blanks around text.
+    int FindByUserAgent(std::string_view text) const;
+    bool HasChanged() const { return m_bModified || m_bWritten; }
+
+    const std::string& GetPath() const { return m_strPath; }
+    int GetCurrentRecord() const { return m_nCurrent; }
+
+    // The field buffer: the fields of the record last selected, or what a caller put there.
+    // Description holds its line breaks as CR LF.
+    std::string Name;
+    std::string UserAgent;
+    std::string Purpose;
+    std::string Description;
+    std::string Owner;
+    std::string WebSite;
+
+private:
+    std::vector<std::string> m_records;
+    std::string m_strPath;
+    int m_nCurrent = -1;
+    bool m_bModified = false;
+    bool m_bWritten = false;
+};

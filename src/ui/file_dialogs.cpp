@@ -1,0 +1,87 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <vector>
+
+#include "platform/text_encoding.h"
+
+namespace ui {
+
+namespace {
+
+IFileDialogs* g_dialogs = nullptr;
+
+class DesktopFileDialogs final : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& request) override {
+        const bool save = request.kind == FileDialogRequest::Save;
+        QFileDialog dialog(qobject_cast<QWidget*>(request.owner),
+                           request.title.empty() ? (save ? QStringLiteral("Save As")
+                                                         : QStringLiteral("Open"))
+                                                 : ToDisplayText(request.title));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile
+                                : (request.fileMustExist ? QFileDialog::ExistingFile
+                                                         : QFileDialog::AnyFile));
+        dialog.setNameFilter(QString::fromStdString(ToQtFilter(request.filter)));
+        if (!request.defaultExtension.empty())
+            dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        if (!request.initialName.empty()) {
+            const QFileInfo initial(ToDisplayText(request.initialName));
+            if (initial.isAbsolute()) dialog.setDirectory(initial.absolutePath());
+            dialog.selectFile(initial.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return FromDisplayText(dialog.selectedFiles().first());
+    }
+};
+
+}  // namespace
+
+IFileDialogs* InstallFileDialogs(IFileDialogs* dialogs) {
+    IFileDialogs* previous = g_dialogs;
+    g_dialogs = dialogs;
+    return previous;
+}
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
+    static DesktopFileDialogs desktop;
+    return (g_dialogs ? g_dialogs : &desktop)->Run(request);
+}
+
+std::string ToQtFilter(const std::string& filter) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < filter.size()) {
+        const size_t bar = filter.find('|', start);
+        const size_t end = bar == std::string::npos ? filter.size() : bar;
+        parts.push_back(filter.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty()) break;
+        // "*.*" means every file; patterns are separated by blanks.
+        std::string patterns;
+        const std::string& source = parts[i + 1];
+        for (size_t k = 0; k < source.size(); ++k) {
+            if (source.compare(k, 3, "*.*") == 0) {
+                patterns += '*';
+                k += 2;
+            } else {
+                patterns += source[k] == ';' ? ' ' : source[k];
+            }
+        }
+        std::string name = parts[i];
+        const size_t paren = name.find(" (");
+        if (paren != std::string::npos) name.erase(paren);
+        if (!out.empty()) out += ";;";
+        out += name + " (" + patterns + ")";
+    }
+    return out;
+}
+
+}  // namespace ui

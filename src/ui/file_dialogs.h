@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QObject;
+
+namespace ui {
+
+struct FileDialogRequest {
+    enum Kind { Open, Save };
+    Kind kind = Open;
+    QObject* owner = nullptr;
+    std::string title;             // empty: "Open" or "Save As"
+    std::string initialName;       // file name or path shown at first
+    std::string filter;            // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"
+    std::string defaultExtension;  // added to a name typed without one ("txt")
+    bool overwritePrompt = false;  // Save: ask before replacing a file
+    bool fileMustExist = false;    // Open: only existing files
+};
+
+// Open and save dialogs. The program uses the desktop's; tests install scripted ones.
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> Run(const FileDialogRequest& request) = 0;
+};
+
+IFileDialogs* InstallFileDialogs(IFileDialogs* dialogs);
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
+
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" as "Text Files (*.txt);;All Files (*)".
+std::string ToQtFilter(const std::string& filter);
+
+}  // namespace ui

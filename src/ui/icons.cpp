@@ -1,0 +1,96 @@
+#include "ui/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+
+// vantor: a robot's head on a blue tile, with a red "keep out" badge.
+QPixmap DrawVantor(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient tile(0, 0, 0, 64);
+    tile.setColorAt(0, QColor(0x2f, 0x6f, 0xc8));
+    tile.setColorAt(1, QColor(0x1a, 0x3f, 0x7a));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    // Antenna.
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(26, 10), QPointF(26, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd2, 0x4a));
+    p.drawEllipse(QPointF(26, 9), 3.5, 3.5);
+    // Head with eyes and mouth.
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(10, 18, 32, 26), 6, 6);
+    p.setBrush(QColor(0x1a, 0x3f, 0x7a));
+    p.drawEllipse(QPointF(19, 29), 4, 4);
+    p.drawEllipse(QPointF(33, 29), 4, 4);
+    p.drawRoundedRect(QRectF(18, 37, 16, 3), 1.5, 1.5);
+    // Badge: no entry.
+    p.setBrush(QColor(0xd9, 0x2b, 0x2b));
+    p.setPen(QPen(Qt::white, 2.5));
+    p.drawEllipse(QPointF(46, 46), 12, 12);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(40, 46), QPointF(52, 46));
+    return pixmap;
+}
+
+// quennet: a green tile with an HTML tag.
+QPixmap DrawQuennet(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient tile(0, 0, 0, 64);
+    tile.setColorAt(0, QColor(0x3a, 0xa6, 0x5c));
+    tile.setColorAt(1, QColor(0x1f, 0x6b, 0x3a));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(22, 18), QPointF(10, 32), QPointF(22, 46)}));
+    p.drawPolyline(QPolygonF({QPointF(42, 18), QPointF(54, 32), QPointF(42, 46)}));
+    p.drawLine(QPointF(36, 16), QPointF(28, 48));
+    return pixmap;
+}
+
+// The picker button: a list with a small arrow.
+QPixmap DrawPicker() {
+    QPixmap pixmap(16, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4));
+    for (int y : {2, 6, 10}) p.drawLine(QPointF(1, y), QPointF(8, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    p.drawPolygon(QPolygonF({QPointF(10, 4), QPointF(16, 4), QPointF(13, 9)}));
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon LoadIcon(int id) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        if (id == kIconVantor) icon.addPixmap(DrawVantor(size));
+        else if (id == kIconQuennet) icon.addPixmap(DrawQuennet(size));
+    }
+    return icon;
+}
+
+QPixmap LoadBitmap(int id) {
+    if (id == kBitmapPicker) return DrawPicker();
+    return {};
+}
+
+}  // namespace ui
