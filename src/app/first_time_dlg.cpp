@@ -34,11 +34,6 @@ const DialogTemplate kTemplate{
 
 }  // namespace
 
-const std::string CFirstTimeDlg::kExitQuestion =
-    "You cannot begin to use Vantor until you fill out this information.  The data provided on "
-    "this form is only used to create your initial robot header.  This header template is "
-    "required for the software to operate properly.  \n\nDo you want to exit Vantor?\n";
-
 const CommandTable<CFirstTimeDlg> CFirstTimeDlg::kCommands = {
     {kIdName, Notify::Change, &CFirstTimeDlg::OnChangeName},
 };

@@ -22,7 +22,10 @@ public:
     std::string m_strWebSite;
 
     // The question that Cancel asks.
-    static const std::string kExitQuestion;
+    static constexpr const char* kExitQuestion =
+        "You cannot begin to use Vantor until you fill out this information.  The data provided "
+        "on this form is only used to create your initial robot header.  This header template is "
+        "required for the software to operate properly.  \n\nDo you want to exit Vantor?\n";
 
 protected:
     bool OnInitDialog() override;

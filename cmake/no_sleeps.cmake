@@ -1,0 +1,13 @@
+# Tests wait on conditions, never on fixed times.
+file(GLOB_RECURSE sources "${DIR}/*.cpp" "${DIR}/*.h")
+set(found "")
+foreach(source ${sources})
+    file(STRINGS "${source}" lines REGEX "(sleep_for|usleep|[^a-zA-Z_]sleep[ ]*\\(|QTest::qWait|QThread::msleep|QThread::sleep|QTimer::singleShot)")
+    if(lines)
+        list(APPEND found "${source}: ${lines}")
+    endif()
+endforeach()
+if(found)
+    message(FATAL_ERROR "tests must not sleep or wait a fixed time:\n${found}")
+endif()
+message(STATUS "no test sleeps")

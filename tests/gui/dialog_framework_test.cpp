@@ -1,0 +1,228 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "scripted_modals.h"
+#include "scripted_prompter.h"
+#include "ui/dialog.h"
+#include "ui/file_dialogs.h"
+#include "ui/menu.h"
+
+using namespace ui;
+
+namespace {
+
+enum : int {
+    kIdApply = 1010,
+    kIdNotes = 1011,
+    kIdName = 1012,
+    kIdList = 1013,
+    kIdRadioA = 1014,
+    kIdRadioB = 1015,
+    kIdRadioC = 1016,
+    kIdRadioD = 1017,
+    kIdCombo = 1018,
+    kIdLog = 1019,
+    kCmdCheck = 32000,
+};
+
+const MenuTemplate kMenu{500, {Popup("&File", {Item(kCmdCheck, "&Check"), Separator(), Item(2, "E&xit")})}};
+
+DialogTemplate MakeTemplate(bool withDefault) {
+    return DialogTemplate{
+        77,
+        "Framework",
+        200,
+        120,
+        kDlgNone,
+        {
+            {kIdStatic, Ctl::Label, "&Name:", 5, 5, 30, 9},
+            {kIdName, Ctl::Edit, "", 40, 5, 100, 12, kAutoHScroll},
+            {kIdNotes, Ctl::Edit, "", 5, 20, 100, 30, kMultiline | kWantReturn | kVScroll},
+            {kIdLog, Ctl::Edit, "", 5, 52, 100, 20, kMultiline | kReadOnly | kVScroll},
+            {kIdList, Ctl::ListBox, "", 110, 20, 80, 40, kNotify},
+            {kIdRadioA, Ctl::RadioButton, "A", 5, 75, 30, 10, kGroup},
+            {kIdRadioB, Ctl::RadioButton, "B", 40, 75, 30, 10},
+            {kIdRadioC, Ctl::RadioButton, "C", 5, 88, 30, 10, kGroup},
+            {kIdRadioD, Ctl::RadioButton, "D", 40, 88, 30, 10},
+            {kIdCombo, Ctl::ComboDropList, "", 110, 75, 80, 60},
+            {kIdApply, withDefault ? Ctl::DefPushButton : Ctl::PushButton, "&Apply", 145, 100, 50, 14},
+            {kIdCancel, Ctl::PushButton, "Cancel", 90, 100, 50, 14},
+        },
+        &kMenu,
+    };
+}
+
+class TestDlg final : public CDialog {
+public:
+    explicit TestDlg(bool withDefault = true) : CDialog(MakeTemplate(withDefault)) {
+        UseCommandTable(this, kCommands);
+    }
+    std::vector<std::string> log;
+    bool endInInit = false;
+
+protected:
+    bool OnInitDialog() override {
+        log.push_back("init");
+        if (endInInit) EndDialog(42);
+        return true;
+    }
+    void OnOK() override { log.push_back("OnOK"); }
+    void OnCancel() override {
+        log.push_back("OnCancel");
+        EndDialog(kIdCancel);
+    }
+
+private:
+    void OnApply() { log.push_back("apply"); }
+    void OnNameChange() { log.push_back("name:" + GetDlgItemText(kIdName)); }
+    void OnListSel() { log.push_back("sel:" + std::to_string(ListGetCurSel(kIdList))); }
+    void OnListDbl() { log.push_back("dbl:" + std::to_string(ListGetCurSel(kIdList))); }
+    void OnComboSel() { log.push_back("combo:" + std::to_string(ListGetCurSel(kIdCombo))); }
+    void OnCheck() { log.push_back("check"); }
+
+    static const CommandTable<TestDlg> kCommands;
+};
+
+const CommandTable<TestDlg> TestDlg::kCommands = {
+    {kIdApply, Notify::Clicked, &TestDlg::OnApply},
+    {kIdName, Notify::Change, &TestDlg::OnNameChange},
+    {kIdList, Notify::SelChange, &TestDlg::OnListSel},
+    {kIdList, Notify::DblClk, &TestDlg::OnListDbl},
+    {kIdCombo, Notify::SelChange, &TestDlg::OnComboSel},
+    {kCmdCheck, Notify::Clicked, &TestDlg::OnCheck},
+};
+
+void Key(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+TEST(DialogFramework, CommandsAndKeysReachTheirHandlers) {
+    ScriptedModals modals;
+    TestDlg dlg;
+    modals.Expect(77, [](CDialog& d) {
+        auto& t = static_cast<TestDlg&>(d);
+        t.SetDlgItemText(kIdName, "x");                      // a change by the program notifies
+        Key(t.GetDlgItem(kIdName), Qt::Key_Return);          // Enter: the default button
+        Key(t.GetDlgItem(kIdCancel), Qt::Key_Return);        // Enter on a button presses it...
+        EXPECT_TRUE(t.IsEnded());
+    });
+    EXPECT_EQ(dlg.DoModal(), kIdCancel);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "name:x", "apply", "OnCancel"}));
+}
+
+TEST(DialogFramework, EnterInEditsThatTakeItAndWithoutADefaultButton) {
+    ScriptedModals modals;
+    TestDlg dlg(false);
+    modals.Expect(77, [](CDialog& d) {
+        auto& t = static_cast<TestDlg&>(d);
+        auto* notes = t.Item<QPlainTextEdit>(kIdNotes);
+        notes->setFocus();
+        Key(notes, Qt::Key_Return);  // a line break in the notes, no command
+        t.SetDlgItemText(kIdNotes, "one\r\ntwo");
+        EXPECT_EQ(t.GetDlgItemText(kIdNotes), "one\r\ntwo");
+        Key(t.GetDlgItem(kIdLog), Qt::Key_Return);  // read-only log: Enter is command 1
+        Key(t.GetDlgItem(kIdList), Qt::Key_Escape);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "OnOK", "OnCancel"}));
+}
+
+TEST(DialogFramework, OnlyUserSelectionsNotify) {
+    ScriptedModals modals;
+    TestDlg dlg;
+    modals.Expect(77, [](CDialog& d) {
+        auto& t = static_cast<TestDlg&>(d);
+        for (const char* s : {"zero", "one", "two"}) t.ListAddString(kIdList, s);
+        t.ListSetCurSel(kIdList, 1);
+        t.ListDeleteString(kIdList, 1);
+        t.SelectAsUser(kIdList, 2);
+        t.DoubleClickAsUser(kIdList, 0);
+        t.ListAddString(kIdCombo, "c0");
+        t.ListAddString(kIdCombo, "c1");
+        t.ListSetItemData(kIdCombo, 1, 99);
+        EXPECT_EQ(t.ListGetCurSel(kIdCombo), -1) << "a drop-down list starts with no selection";
+        t.SelectAsUser(kIdCombo, 1);
+        EXPECT_EQ(t.ListGetItemData(kIdCombo, 1), 99);
+        EXPECT_EQ(t.ListGetText(kIdList, 1), "two");
+        t.EndDialog(kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), kIdOk);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "sel:-1", "dbl:0", "combo:1"}));
+}
+
+TEST(DialogFramework, RadioGroupsAreExclusiveWithinEachGroup) {
+    TestDlg dlg;
+    dlg.Create();
+    dlg.ClickDlgItem(kIdRadioA);
+    dlg.ClickDlgItem(kIdRadioC);
+    dlg.ClickDlgItem(kIdRadioB);
+    EXPECT_FALSE(dlg.IsDlgButtonChecked(kIdRadioA));
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(kIdRadioB));
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(kIdRadioC));
+    dlg.EnableDlgItem(kIdApply, false);
+    dlg.ClickDlgItem(kIdApply);  // a disabled button does nothing
+    dlg.ChooseMenuCommand(kCmdCheck);
+    dlg.CheckMenuItem(kCmdCheck, true);
+    EXPECT_TRUE(dlg.MenuAction(kCmdCheck)->isChecked());
+    dlg.EnableMenuItem(kCmdCheck, false);
+    dlg.ChooseMenuCommand(kCmdCheck);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"check"});
+}
+
+TEST(DialogFramework, CloseBoxAndMenuExitSendCommandTwo) {
+    ScriptedModals modals;
+    TestDlg dlg;
+    modals.Expect(77, [](CDialog& d) { d.close(); });
+    EXPECT_EQ(dlg.DoModal(), kIdCancel);
+    modals.Expect(77, [](CDialog& d) { d.ChooseMenuCommand(2); });
+    EXPECT_EQ(dlg.DoModal(), kIdCancel);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "OnCancel", "init", "OnCancel"}));
+}
+
+TEST(DialogFramework, EndingInInitReturnsWithoutARun) {
+    TestDlg dlg;
+    dlg.endInInit = true;
+    EXPECT_EQ(dlg.DoModal(), 42);  // the strict hook would fail the test had it been asked
+}
+
+TEST(DialogFramework, DialogUnitsFollowTheFont) {
+    TestDlg small;
+    QFont font = small.font();
+    font.setPointSizeF(8);
+    small.setFont(font);
+    small.Create();
+    TestDlg large;
+    font.setPointSizeF(16);
+    large.setFont(font);
+    large.Create();
+    const QRect a = small.GetDlgItem(kIdApply)->geometry();
+    const QRect b = large.GetDlgItem(kIdApply)->geometry();
+    EXPECT_NEAR(double(b.width()) / a.width(), 2.0, 0.25);
+    EXPECT_NEAR(double(b.x()) / a.x(), 2.0, 0.25);
+    EXPECT_NEAR(double(b.height()) / a.height(), 2.0, 0.25);
+    EXPECT_EQ(small.GetDlgItem(kIdApply)->objectName(), "id1010");
+}
+
+TEST(DialogFramework, FilterStringsBecomeQtFilters) {
+    EXPECT_EQ(ToQtFilter("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"),
+              "Text Files (*.txt);;All Files (*)");
+    EXPECT_EQ(ToQtFilter("Pages|*.htm;*.html||"), "Pages (*.htm *.html)");
+}
+
+TEST(DialogFramework, PopupMenusGoThroughTheHook) {
+    ScriptedModals modals;
+    MenuTemplate menu{153, {Item(1, "One"), Item(2, "Two")}};
+    menu.items[1].checked = true;
+    modals.ExpectPopup([](const MenuTemplate& m) {
+        EXPECT_TRUE(m.Find(2)->checked);
+        return 2;
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, nullptr, {}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "platform/ini_file.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "sandbox.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    std::string path = sandbox.Scratch() + "test.ini";
+};
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyReadsAsDefault) {
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetString("User", "Name", "dflt"), "dflt");
+    EXPECT_EQ(ini.GetInt("Agent", "ListCount", -1), -1);
+    WriteBytes(path, "[User]\r\nName=Ann\r\nEmpty=\r\n");
+    IniFile existing(path);
+    EXPECT_EQ(existing.GetString("Other", "Name", "x"), "x");
+    EXPECT_EQ(existing.GetString("User", "Company", "y"), "y");
+    EXPECT_EQ(existing.GetInt("User", "Missing", 7), 7);
+    EXPECT_EQ(existing.GetInt("User", "Empty", 5), 5);
+    EXPECT_EQ(existing.GetInt("User", "Name", 5), 0) << "a value without digits reads as 0";
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutCaseAndValuesAreTrimmed) {
+    WriteBytes(path, "[ExampleBot]\r\nListCount = 1 \r\n0=  /cgi-bin/  \r\n1=\t/a b/\t\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetInt("examplebot", "LISTCOUNT", -1), 1);
+    EXPECT_EQ(ini.GetString("EXAMPLEBOT", "0"), "/cgi-bin/");
+    EXPECT_EQ(ini.GetString("ExampleBot", "1"), "/a b/") << "inner blanks stay";
+    ini.WriteString("EXAMPLEBOT", "listcount", "4");
+    ini.Flush();
+    EXPECT_EQ(ReadBytes(path), "[ExampleBot]\r\nListCount=4\r\n0=  /cgi-bin/  \r\n1=\t/a b/\t\r\n")
+        << "an update keeps the section's and the key's first spelling and place";
+}
+
+TEST_F(IniFileTest, BufferSizeLimitsTheValue) {
+    IniFile ini(path);
+    ini.WriteString("S", "K", std::string(700, 'x'));
+    EXPECT_EQ(ini.GetString("S", "K", {}, 600).size(), 599u);
+    EXPECT_EQ(ini.GetString("S", "K", {}, 0).size(), 700u);
+    ini.WriteString("S", "U", "ab\xC3\xA9");  // "abé": the é takes two bytes
+    EXPECT_EQ(ini.GetString("S", "U", {}, 4), "ab") << "a character is never split";
+}
+
+TEST_F(IniFileTest, SectionsAndKeysKeepTheOrderOfFirstWrite) {
+    {
+        IniFile ini(path);
+        ini.WriteString("B", "x", "1");
+        ini.WriteString("A", "y", "2");
+        ini.WriteString("b", "z", "3");
+        ini.WriteString("C", "k", "4");
+        ini.WriteString("B", "x", "5");
+        EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "A", "C"}));
+        ini.DeleteSection("a");
+        EXPECT_FALSE(ini.HasSection("A"));
+        ini.Flush();
+    }
+    EXPECT_EQ(ReadBytes(path), "[B]\r\nx=5\r\nz=3\r\n[C]\r\nk=4\r\n");
+    IniFile reread(path);
+    EXPECT_EQ(reread.SectionNames(), (std::vector<std::string>{"B", "C"}));
+}
+
+TEST_F(IniFileTest, OddLinesSurviveAndValuesStayOnTheirLine) {
+    WriteBytes(path, "; top comment\n[S]\n; keep me\nk=v\n[a]b]\nq=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetString("a]b", "q"), "1") << "a name may hold a bracket";
+    ini.WriteString("S", "multi", "one\r\ntwo");
+    ini.Flush();
+    EXPECT_EQ(ReadBytes(path),
+              "; top comment\r\n[S]\r\n; keep me\r\nk=v\r\nmulti=one  two\r\n[a]b]\r\nq=1\r\n");
+}
+
+TEST_F(IniFileTest, ChangesOnDiskAreSeenWithoutReparsingForEachRead) {
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetString("S", "k"), "");
+    {
+        IniFile other(path);
+        other.WriteString("S", "k", "from another writer");
+        other.Flush();
+    }
+    EXPECT_EQ(ini.GetString("S", "k"), "from another writer");
+}
+
+TEST_F(IniFileTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFiles) {
+    WriteBytes(path, "[S]\r\nk=1\r\n");
+    ::chmod(path.c_str(), 0640);
+    IniFile ini(path);
+    ini.WriteString("S", "k", "2");
+    ini.Flush();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(QString::fromStdString(sandbox.Scratch())).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(IniFileTest, RewriteTailGivesTheSameFileAsReplace) {
+    const std::string tailPath = sandbox.Scratch() + "tail.ini";
+    IniFile tail(tailPath, IniFile::FlushMode::RewriteTail);
+    IniFile whole(path);
+    // Appends, an update in the middle that makes a section shorter, and a deletion.
+    const auto step = [&](auto fn) {
+        fn(tail);
+        fn(whole);
+        tail.Flush();
+        whole.Flush();
+        EXPECT_EQ(ReadBytes(tailPath), ReadBytes(path));
+    };
+    step([](IniFile& f) { f.WriteString("A", "0", "/one/"); f.WriteString("A", "1", "/two/"); });
+    step([](IniFile& f) { f.WriteString("B", "0", "/b/"); });
+    step([](IniFile& f) { f.WriteString("C", "0", "/c/"); });
+    step([](IniFile& f) { f.WriteString("A", "1", "/"); });
+    step([](IniFile& f) { f.DeleteSection("B"); });
+    step([](IniFile& f) { f.WriteString("D", "0", "/d/"); });
+    step([](IniFile& f) { f.RemoveFile(); f.WriteString("E", "0", "/e/"); });
+    struct stat st {};
+    ASSERT_EQ(::stat(tailPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a scratch file is private";
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "platform/multiline_codec.h"
+#include "platform/program_directory.h"
+#include "platform/shell.h"
+#include "platform/site.h"
+#include "platform/strings.h"
+#include "platform/temp_file.h"
+#include "platform/text_encoding.h"
+#include "platform/user_settings.h"
+#include "sandbox.h"
+
+namespace {
+
+TEST(MultilineCodec, CrLfBecomesOneMarkAndBack) {
+    EXPECT_EQ(EncodeMultiline("first\r\nsecond"), "first\xFEsecond");
+    EXPECT_EQ(DecodeMultiline("first\xFEsecond"), "first\r\nsecond");
+    EXPECT_EQ(EncodeMultiline("a\nb"), "ab") << "a lone LF is lost";
+    EXPECT_EQ(EncodeMultiline("a\rb\r\n"), "a\xFE" "b\xFE");
+    EXPECT_EQ(DecodeMultiline(""), "");
+    EXPECT_EQ(DecodeMultiline("\xFE\xFE"), "\r\n\r\n");
+}
+
+TEST(TempFile, UniquePrivateEmptyFilesWithThePrefix) {
+    Sandbox sandbox;
+    const std::string a = CreateTempFile("vnt");
+    const std::string b = CreateTempFile("vnt");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    const QFileInfo info(QString::fromStdString(a));
+    EXPECT_TRUE(info.fileName().startsWith("vnt"));
+    EXPECT_TRUE(info.fileName().endsWith(".tmp"));
+    EXPECT_EQ(info.absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    EXPECT_EQ(info.size(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile::remove(QString::fromStdString(a));
+    QFile::remove(QString::fromStdString(b));
+}
+
+TEST(ProgramDirectory, VantorHomeWinsAndAlwaysEndsInASlash) {
+    Sandbox sandbox;
+    EXPECT_EQ(GetProgramDirectory(), sandbox.Home());
+    const QByteArray home = qgetenv("VANTOR_HOME");
+    qputenv("VANTOR_HOME", home.chopped(1));
+    EXPECT_EQ(GetProgramDirectory(), sandbox.Home());
+    qputenv("VANTOR_HOME", home);
+    EXPECT_TRUE(GetExecutableDirectory().ends_with('/'));
+}
+
+TEST(UserSettings, ValuesWithAndWithoutSectionAndTheirDefaults) {
+    Sandbox sandbox;
+    UserSettings settings;
+    EXPECT_EQ(settings.GetInt("", "SortDirs", 1), 1);
+    EXPECT_EQ(settings.GetString("HelpInfo", "HelpPath", "none"), "none");
+    settings.WriteInt("", "SortDirs", 0);
+    settings.WriteString("HelpInfo", "HelpPath", "/srv/docs");
+    UserSettings again;
+    EXPECT_EQ(again.GetInt("", "SortDirs", 1), 0);
+    EXPECT_EQ(again.GetString("HelpInfo", "HelpPath"), "/srv/docs");
+    EXPECT_EQ(again.GetString("", "HelpPath", "x"), "x") << "the section is part of the name";
+}
+
+TEST(TextEncoding, Utf8IsShownAsIsAndOtherBytesAsWindows1252) {
+    EXPECT_TRUE(IsValidUtf8("plain"));
+    EXPECT_TRUE(IsValidUtf8("Bibliothe\xCC\x80que \xE2\x82\xAC"));
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF")) << "overlong";
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82")) << "cut short";
+    EXPECT_EQ(ToDisplayText("caf\xC3\xA9"), QString::fromUtf8("café"));
+    EXPECT_EQ(ToDisplayText("caf\xE9 \x80"), QString::fromUtf8("café €"));
+    EXPECT_EQ(FromDisplayText(QString::fromUtf8("café")), "caf\xC3\xA9");
+}
+
+TEST(Strings, TrimFoldAndCut) {
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_TRUE(EqualsNoCase("ExampleBot", "examplebot"));
+    EXPECT_FALSE(EqualsNoCase("ExampleBot", "ExampleBot2"));
+    EXPECT_TRUE(EqualsNoCase("\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9")) << "ÉTÉ and été";
+    EXPECT_EQ(CutToLength("abc", 5), "abc");
+    EXPECT_EQ(CutToLength("abcdef", 3), "abc");
+}
+
+TEST(Shell, LocalTargetsReportWhatIsMissing) {
+    Sandbox sandbox;
+    WriteBytes(sandbox.Scratch() + "page.htm", "<p>");
+    EXPECT_EQ(CheckLocalTarget(sandbox.Scratch() + "page.htm"), ShellResult::Ok);
+    EXPECT_EQ(CheckLocalTarget(sandbox.Scratch() + "gone.htm"), ShellResult::FileNotFound);
+    EXPECT_EQ(CheckLocalTarget(sandbox.Scratch() + "nodir/gone.htm"), ShellResult::PathNotFound);
+    EXPECT_TRUE(IsAddressWithScheme("https://www.example.org/x"));
+    EXPECT_TRUE(IsAddressWithScheme("mailto:a@b.example"));
+    EXPECT_FALSE(IsAddressWithScheme("/home/user/help/a.htm"));
+    EXPECT_FALSE(IsAddressWithScheme("C:\\Tools\\help\\a.htm"));
+    DesktopShell desktop;
+    EXPECT_EQ(desktop.Open(sandbox.Scratch() + "nodir/x.htm", {}, nullptr), ShellResult::PathNotFound);
+}
+
+TEST(Site, AddressesAreBuiltFromTheSite) {
+    const std::string site = SiteAddress();
+    EXPECT_FALSE(site.ends_with('/'));
+    EXPECT_EQ(HomePageAddress(), site + "/vantor");
+    EXPECT_EQ(HelpSiteAddress(), site + "/vantor/help/");
+    EXPECT_EQ(UpgradePageAddress(), site + "/cgi-bin/upgrade.cgi?product=vantor&version=1.51");
+    EXPECT_TRUE(site.starts_with("http"));
+    EXPECT_EQ(site.find(SiteHostName()), site.find("://") + 3);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "robotdb/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include "sandbox.h"
+
+namespace {
+
+std::string Record(std::initializer_list<std::string> fields) {
+    std::string line;
+    bool first = true;
+    for (const std::string& f : fields) {
+        if (!first) line += '\xFF';
+        first = false;
+        line += f;
+    }
+    return line;
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    std::string Path(const char* name) { return sandbox.Scratch() + name; }
+    // n well-formed records named Bot0 ... Bot<n-1>.
+    std::string Records(int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            const std::string id = std::to_string(i);
+            text += Record({"Bot" + id, "bot" + id, "p", "d", "o", "https://bot" + id + ".example"}) +
+                    "\r\n";
+        }
+        return text;
+    }
+    Sandbox sandbox;
+};
+
+TEST_F(RecordFileTest, MissingFileIsEmptyAndTheFirstWriteBackCreatesIt) {
+    const std::string path = Path("userbots.rdb");
+    {
+        CRecordFile db;
+        EXPECT_EQ(db.Load(path), 0);
+        EXPECT_EQ(db.GetUpperBound(), -1);
+        EXPECT_EQ(db.GetPath(), path);
+        db.Name = "N";
+        db.UserAgent = "U";
+        db.Purpose = "P";
+        db.Description = "D";
+        db.Owner = "O";
+        db.WebSite = "W";
+        EXPECT_EQ(db.StoreRecord(-1), 0);
+    }
+    EXPECT_EQ(ReadBytes(path), "N\xFFU\xFFP\xFF" "D\xFFO\xFFW\r\n");
+}
+
+TEST_F(RecordFileTest, CommentsBlankLinesAndOuterBlanksAreDropped) {
+    const std::string path = Path("db.rdb");
+    WriteBytes(path, "// a comment\r\n\r\n   \t\r\n   " + Record({"A", "a", "", "", "", " "}) +
+                         "\n  // not a comment\r\n" + Record({"B", "b", "", "", "", ""}) + "  ");
+    CRecordFile db;
+    EXPECT_EQ(db.Load(path), 3);
+    EXPECT_EQ(db.GetLine(0), Record({"A", "a", "", "", "", ""})) << "the trailing blank is trimmed";
+    EXPECT_EQ(db.GetLine(1), "// not a comment") << "only a line that starts with // is one";
+    db.Save(path);
+    EXPECT_EQ(ReadBytes(path), db.GetLine(0) + "\r\n// not a comment\r\n" + db.GetLine(2) + "\r\n");
+    ASSERT_EQ(db.SelectRecord(2), 2);
+    EXPECT_EQ(db.Name, "B");
+    EXPECT_EQ(db.WebSite, "") << "an empty last field keeps its separator";
+}
+
+TEST_F(RecordFileTest, DescriptionsKeepTheirLineBreaks) {
+    CRecordFile db;
+    db.Load(Path("db.rdb"));
+    db.Name = "N";
+    db.UserAgent = "U";
+    db.Purpose = "";
+    db.Description = "first\r\nsecond\nthird";
+    db.Owner = "";
+    db.WebSite = "";
+    db.StoreRecord(-1);
+    EXPECT_EQ(db.GetLine(0), Record({"N", "U", "", "first\xFEsecondthird", "", ""}));
+    db.Description.clear();
+    db.SelectRecord(0);
+    EXPECT_EQ(db.Description, "first\r\nsecondthird") << "a lone LF is lost";
+}
+
+TEST_F(RecordFileTest, SelectRecordTrimsOnlyTheWebSiteAndClearsMissingFields) {
+    const std::string path = Path("db.rdb");
+    WriteBytes(path, Record({" N ", " U ", " P ", " D ", " O ", " W x"}) + "\r\n" +
+                         Record({"More", "m", "p", "d", "o", "w ", "extra", "more"}) + "\r\n" +
+                         Record({"Short", "s"}) + "\r\n");
+    CRecordFile db;
+    db.Load(path);
+    ASSERT_EQ(db.SelectRecord(0), 0);
+    EXPECT_EQ(db.Name, "N ");  // the line's own leading blank went on load
+    EXPECT_EQ(db.UserAgent, " U ");
+    EXPECT_EQ(db.Owner, " O ");
+    EXPECT_EQ(db.WebSite, "W x");
+    db.SelectRecord(1);
+    EXPECT_EQ(db.WebSite, "w ") << "with more than five separators the sixth field is not trimmed";
+    db.SelectRecord(2);
+    EXPECT_EQ(db.Name, "Short");
+    EXPECT_EQ(db.UserAgent, "") << "the text after the last separator is not taken";
+    EXPECT_EQ(db.Purpose, "");
+    EXPECT_EQ(db.WebSite, "") << "no field keeps the previous record's value";
+    EXPECT_EQ(db.SelectRecord(3), -1);
+    EXPECT_EQ(db.Name, "Short") << "a failed selection changes nothing";
+    std::string name, agent;
+    db.GetNameAndAgent(7, name, agent);
+    EXPECT_EQ(name, " ");
+    EXPECT_EQ(agent, " ");
+    db.GetNameAndAgent(1, name, agent);
+    EXPECT_EQ(name, "More");
+    EXPECT_EQ(agent, "m");
+    EXPECT_EQ(db.GetLine(9), "");
+}
+
+TEST_F(RecordFileTest, FindByUserAgentIgnoresCaseAndStopsAtAMalformedRecord) {
+    const std::string path = Path("db.rdb");
+    WriteBytes(path, Records(3) + Record({"Lead", " Spaced", "", "", "", ""}) + "\r\n" +
+                         Record({"Ex", "ExampleBot", "", "", "", ""}) + "\r\n");
+    CRecordFile db;
+    db.Load(path);
+    db.SelectRecord(1);
+    EXPECT_EQ(db.FindByUserAgent("  examplebot "), 4);
+    EXPECT_EQ(db.FindByUserAgent("Spaced"), -1) << "the stored blank is part of the agent";
+    EXPECT_EQ(db.FindByUserAgent("nobody"), -1);
+    EXPECT_EQ(db.Name, "Bot1") << "the field buffer is untouched";
+
+    WriteBytes(path, Records(3) + "no separator at all\r\n" + Records(2) +
+                         Record({"Ex", "Target", "", "", "", ""}) + "\r\n");
+    db.Load(path);
+    EXPECT_EQ(db.FindByUserAgent("Target"), -1);
+    EXPECT_EQ(db.FindByUserAgent("bot2"), 2);
+}
+
+TEST_F(RecordFileTest, StoreAndDeleteByIndexAndTheirFlags) {
+    const std::string path = Path("db.rdb");
+    WriteBytes(path, Records(10));
+    CRecordFile db;
+    db.Load(path);
+    EXPECT_FALSE(db.HasChanged());
+    EXPECT_EQ(db.StoreRecord(-2), -1) << "no record selected: nothing to store over";
+    EXPECT_FALSE(db.HasChanged());
+    db.SelectRecord(0);
+    EXPECT_EQ(db.StoreRecord(-1), 10);
+    EXPECT_TRUE(db.HasChanged());
+    EXPECT_EQ(db.GetCurrentRecord(), 0) << "an appended record does not become current";
+    db.Name = "Changed";
+    EXPECT_EQ(db.StoreRecord(-2), -2);
+    EXPECT_TRUE(db.GetLine(0).starts_with("Changed\xFF"));
+    EXPECT_EQ(db.StoreRecord(3), 3);
+    EXPECT_EQ(db.StoreRecord(11), -1);
+    EXPECT_EQ(db.StoreRecord(-3), -1);
+    EXPECT_EQ(db.GetUpperBound(), 10);
+
+    const std::string third = db.GetLine(3);
+    db.SelectRecord(2);
+    db.DeleteRecord(-2);
+    EXPECT_EQ(db.GetUpperBound(), 9);
+    EXPECT_EQ(db.GetLine(2), third) << "the records behind move up";
+    db.DeleteRecord(42);
+    db.DeleteRecord(-7);
+    EXPECT_EQ(db.GetUpperBound(), 9);
+    db.DeleteRecord(0);
+    EXPECT_EQ(db.GetUpperBound(), 8);
+
+    db.Save(path);
+    EXPECT_TRUE(db.HasChanged()) << "written";
+    db.Reload();
+    EXPECT_FALSE(db.HasChanged());
+    EXPECT_EQ(db.GetUpperBound(), 8);
+
+    CRecordFile empty;
+    empty.Load(Path("none.rdb"));
+    empty.DeleteRecord(-1);
+    EXPECT_TRUE(empty.HasChanged()) << "deleting all marks the file changed even when empty";
+}
+
+TEST_F(RecordFileTest, WriteBackOnlyWhenModifiedAndLoaded) {
+    const std::string path = Path("db.rdb");
+    WriteBytes(path, "// kept unless the file is written\r\n" + Records(2));
+    { CRecordFile db; db.Load(path); db.SelectRecord(0); }
+    EXPECT_TRUE(ReadBytes(path).starts_with("//")) << "unchanged: nothing written";
+    { CRecordFile db; db.Load(path); db.DeleteRecord(1); }
+    EXPECT_EQ(ReadBytes(path), Records(1));
+    { CRecordFile never; never.Name = "x"; never.StoreRecord(-1); }  // no path: never writes
+}
+
+TEST_F(RecordFileTest, LongLinesAreReadWhole) {
+    const std::string path = Path("db.rdb");
+    const std::string longDescription(5000, 'd');
+    WriteBytes(path, Record({"Long", "long", "", longDescription, "", "site"}) + "\r\n" + Records(1));
+    CRecordFile db;
+    EXPECT_EQ(db.Load(path), 2);
+    db.SelectRecord(0);
+    EXPECT_EQ(db.Description, longDescription);
+    EXPECT_EQ(db.WebSite, "site");
+    EXPECT_EQ(db.FindByUserAgent("bot0"), 1);
+}
+
+TEST_F(RecordFileTest, ShippedDatabasesAreWellFormedAndStartWithAllRobots) {
+    for (const char* name : {"robots.rdb", "popularbots.rdb"}) {
+        CRecordFile db;
+        ASSERT_GT(db.Load(ShippedDataDir() + name), 1) << name;
+        db.SelectRecord(0);
+        EXPECT_EQ(db.UserAgent, "*") << name;
+        for (int i = 0; i <= db.GetUpperBound(); ++i) {
+            const std::string line = db.GetLine(i);
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\xFF'), 5) << name << " " << line;
+            EXPECT_LT(line.size(), 2000u) << name << " " << i;
+            db.SelectRecord(i);
+            EXPECT_EQ(db.FindByUserAgent(db.UserAgent), i) << name << ": duplicate " << db.UserAgent;
+        }
+    }
+}
+
+}  // namespace

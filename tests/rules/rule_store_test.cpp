@@ -1,0 +1,224 @@
+#include "rules/rule_store.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "sandbox.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+// Mirrors the working list as the main window's list box would, and keeps the report lines.
+class ListView final : public IRuleStoreView {
+public:
+    void PathInserted(int position, const std::string& path) override {
+        shown.insert(shown.begin() + position, path);
+    }
+    void PathRemoved(int position) override { shown.erase(shown.begin() + position); }
+    void PathChanged(int position, const std::string& path) override { shown[position] = path; }
+    void ListCleared() override { shown.clear(); }
+    void UpdateControls() override { ++updates; }
+    void ReportProcessLine(const std::string& line) override { report.push_back(line); }
+    QObject* MessageOwner() override { return nullptr; }
+
+    std::vector<std::string> shown;
+    std::vector<std::string> report;
+    int updates = 0;
+};
+
+MessageRequest Duplicate(const std::string& path) {
+    return {nullptr, path + " is already in the disallow list.", "Vantor", MbIcon::Information,
+            MbButtons::Ok, 0};
+}
+
+class RuleStoreTest : public ::testing::Test {
+protected:
+    RuleStoreTest() { EXPECT_TRUE(store.CreateSessionFile()); }
+
+    std::string SessionText() { return ReadBytes(store.SessionFile()); }
+    void Add(std::initializer_list<const char*> paths) {
+        for (const char* p : paths) store.AddPathUnique(p);
+    }
+
+    Sandbox sandbox;
+    ScriptedPrompter prompter;
+    ListView view;
+    CRuleStore store{&view};
+};
+
+TEST_F(RuleStoreTest, CommitWritesTheSectionInItsKeyOrder) {
+    store.SetDatabase(1);
+    store.OnAgentChanged("ExampleBot", 3);
+    Add({"/cgi-bin/", "/tmp/"});
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"/cgi-bin/", "/tmp/"}));
+    store.CommitAgentList();
+    EXPECT_EQ(SessionText(),
+              "[ExampleBot]\r\nDatabase=1\r\nListCount=1\r\nUserAgent=ExampleBot\r\n"
+              "0=/cgi-bin/\r\n1=/tmp/\r\n");
+    EXPECT_EQ(store.CurrentAgentIndex(), 3);
+}
+
+TEST_F(RuleStoreTest, SwitchingAgentsCommitsAndLoadsEachList) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/a/"});
+    store.OnAgentChanged("BetaBot", 1);
+    EXPECT_TRUE(view.shown.empty());
+    Add({"/b1/", "/b2/"});
+    store.OnAgentChanged("AlphaBot", 0);
+    EXPECT_EQ(view.shown, std::vector<std::string>{"/a/"});
+    store.OnAgentChanged("BetaBot", 1);
+    EXPECT_EQ(store.WorkingList(), (std::vector<std::string>{"/b1/", "/b2/"}));
+    EXPECT_EQ(view.shown, store.WorkingList());
+}
+
+TEST_F(RuleStoreTest, AnEmptyListStoresNothingAndLeavesAnEarlierSection) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/a/"});
+    store.OnAgentChanged("BetaBot", 1);
+    const std::string before = SessionText();
+    store.OnAgentChanged("GammaBot", 2);  // BetaBot's list is empty: nothing is stored
+    EXPECT_EQ(SessionText(), before);
+    store.ClearWorkingList();
+    store.OnAgentChanged("AlphaBot", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/a/"});
+}
+
+TEST_F(RuleStoreTest, AgentsDifferingInCaseShareOneList) {
+    store.OnAgentChanged("ExampleBot", 0);
+    Add({"/x/"});
+    store.OnAgentChanged("EXAMPLEBOT", 5);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/x/"});
+    Add({"/y/"});
+    store.CommitAgentList();
+    EXPECT_EQ(store.Session().SectionNames(), std::vector<std::string>{"ExampleBot"});
+}
+
+TEST_F(RuleStoreTest, DuplicatesAreRefusedWithAMessageCaseCounts) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/a/"});
+    prompter.Expect(Duplicate("/a/"), kIdOk);
+    EXPECT_FALSE(store.AddPathUnique("/a/"));
+    EXPECT_TRUE(store.AddPathUnique("/A/"));
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"/a/", "/A/"}));
+}
+
+TEST_F(RuleStoreTest, AddPathUniqueInsertsAtAValidPositionElseAppends) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/1/", "/2/"});
+    store.AddPathUnique("/first/", 0);
+    store.AddPathUnique("/mid/", 2);
+    store.AddPathUnique("/end/", 4);  // one past the last entry: appended
+    store.AddPathUnique("/end2/", -1);
+    EXPECT_EQ(view.shown,
+              (std::vector<std::string>{"/first/", "/1/", "/mid/", "/2/", "/end/", "/end2/"}));
+    EXPECT_EQ(view.updates, 6);
+}
+
+TEST_F(RuleStoreTest, StaleKeysAboveListCountAndEmptyValuesAreNeverRead) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/1/", "/2/", "/3/"});
+    store.CommitAgentList();
+    store.RemovePath(2);
+    store.RemovePath(1);
+    store.OnAgentChanged("BetaBot", 1);
+    EXPECT_NE(SessionText().find("ListCount=0\r\nUserAgent=AlphaBot\r\n0=/1/\r\n1=/2/\r\n2=/3/"),
+              std::string::npos);
+    store.OnAgentChanged("AlphaBot", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/1/"});
+
+    // A loaded "Disallow:" without a path leaves an empty value: only the others are shown.
+    store.Session().WriteString("Loaded", "ListCount", "2");
+    store.Session().WriteString("Loaded", "0", "/x/");
+    store.Session().WriteString("Loaded", "1", "   ");
+    store.Session().WriteString("Loaded", "2", "/y/");
+    store.OnAgentChanged("Loaded", 2);
+    EXPECT_EQ(store.WorkingList(), (std::vector<std::string>{"/x/", "/y/"}));
+}
+
+TEST_F(RuleStoreTest, AStoredDuplicateIsRefusedOncePerCopyOnLoad) {
+    store.Session().WriteString("Dup", "ListCount", "2");
+    for (const char* key : {"0", "1", "2"}) store.Session().WriteString("Dup", key, "/same/");
+    prompter.Expect(Duplicate("/same/"), kIdOk).Expect(Duplicate("/same/"), kIdOk);
+    store.OnAgentChanged("Dup", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/same/"});
+}
+
+TEST_F(RuleStoreTest, ForgetRemovesTheWholeSection) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/a/"});
+    store.OnAgentChanged("BetaBot", 1);
+    Add({"/b/"});
+    store.CommitAgentList();
+    store.ForgetAgent("alphabot");
+    EXPECT_EQ(SessionText().find("AlphaBot"), std::string::npos);
+    EXPECT_EQ(store.Session().GetInt("AlphaBot", "ListCount", -1), -1);
+}
+
+TEST_F(RuleStoreTest, PathsUnderAnEmptyAgentComeBackButTheCommitSkipsNoFile) {
+    store.OnAgentChanged("", -1);
+    Add({"/kept/"});
+    store.CommitAgentList();
+    store.ClearWorkingList();
+    store.LoadAgentList("");
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/kept/"});
+}
+
+TEST_F(RuleStoreTest, RefillingTheAgentListKeepsCommitsOnTheShownAgent) {
+    store.OnAgentChanged("AlphaBot", 4);
+    Add({"/a/"});
+    // The agent list was refilled without a selection: the current agent stays.
+    Add({"/a2/"});
+    store.CommitAgentList();
+    store.SetCurrentAgent("BetaBot", 0);  // New: the first entry is selected, nothing committed
+    EXPECT_TRUE(store.WorkingList().empty());
+    store.OnAgentChanged("AlphaBot", 4);
+    EXPECT_EQ(store.WorkingList(), (std::vector<std::string>{"/a/", "/a2/"}));
+}
+
+TEST_F(RuleStoreTest, LongAgentsAreCutAndReportLinesTellEachStep) {
+    const std::string longAgent(700, 'b');
+    store.OnAgentChanged(longAgent, 0);
+    Add({"/x/"});
+    store.CommitAgentList();
+    EXPECT_EQ(store.Session().SectionNames(), std::vector<std::string>{std::string(599, 'b')});
+    view.report.clear();
+    store.OnAgentChanged("Other", 1);
+    store.OnAgentChanged(longAgent, 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/x/"});
+    ASSERT_GE(view.report.size(), 4u);
+    EXPECT_EQ(view.report[0], "::Selection Bot Changed");
+    EXPECT_EQ(view.report[1], "::Saving bot settings to " + store.SessionFile());
+    EXPECT_EQ(view.report[2], "::Section:  " + longAgent);
+    EXPECT_EQ(view.report.back(), "::Section:  " + longAgent);
+    EXPECT_EQ(view.report[view.report.size() - 2], "::Loading bot settings from " + store.SessionFile());
+}
+
+TEST_F(RuleStoreTest, ResetDeletesTheFileAndTheNextCommitMakesItAgain) {
+    store.OnAgentChanged("AlphaBot", 0);
+    Add({"/a/"});
+    store.CommitAgentList();
+    const std::string path = store.SessionFile();
+    store.ResetDocument();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_TRUE(view.shown.empty());
+    Add({"/b/"});
+    store.CommitAgentList();
+    EXPECT_EQ(store.SessionFile(), path);
+    EXPECT_EQ(SessionText(),
+              "[AlphaBot]\r\nDatabase=0\r\nListCount=0\r\nUserAgent=AlphaBot\r\n0=/b/\r\n");
+}
+
+TEST(RuleStoreLifetime, TheSessionFileIsPrivateAndGoesWithTheStore) {
+    Sandbox sandbox;
+    std::string path;
+    {
+        CRuleStore store;
+        ASSERT_TRUE(store.CreateSessionFile());
+        path = store.SessionFile();
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+        EXPECT_EQ(QFile::permissions(QString::fromStdString(path)) & 0x0077, 0) << "owner only";
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <string>
+#include <string_view>
+
+// A fresh program folder, settings store and temporary folder for one test: VANTOR_HOME points
+// at home/, the per-user settings live in config/, and nothing of the developer's is touched.
+class Sandbox final {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // The program folder, ending in "/".
+    std::string Home() const;
+    std::string Path(std::string_view name) const { return Home() + std::string(name); }
+    // A folder for the test's own files, ending in "/".
+    std::string Scratch() const;
+
+    void WriteFile(std::string_view name, std::string_view bytes) const;
+    std::string ReadFile(std::string_view name) const;
+    bool Exists(std::string_view name) const;
+    // Copies the shipped data files (robot databases, vroots.dat, help pages) into the program
+    // folder.
+    void CopyShippedData() const;
+    // Writes a vantor.ini with a user name, so that start-up skips the first-time dialog.
+    void WriteSettings(std::string_view contents = "[User]\r\nName=Tester\r\n") const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+    QByteArray m_oldTmp;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
+// The folder of the shipped data files in the source tree, ending in "/".
+std::string ShippedDataDir();
+// The folder of the test fixtures in the source tree, ending in "/".
+std::string FixturesDir();

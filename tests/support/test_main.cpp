@@ -1,0 +1,49 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "platform/prompter.h"
+#include "scripted_modals.h"
+#include "scripted_prompter.h"
+#include "ui/file_dialogs.h"
+
+namespace {
+
+// What no test script expected fails the test instead of waiting for a user who is not there.
+class StrictHosts final : public IPrompter, public ui::IModalHook, public ui::IFileDialogs {
+public:
+    int Ask(const MessageRequest& request) override {
+        ADD_FAILURE() << "message box without a scripted prompter: " << Describe(request);
+        return request.defaultButton ? request.defaultButton : FirstButtonOf(request.buttons);
+    }
+    int RunModal(ui::CDialog& dialog) override {
+        ADD_FAILURE() << "dialog " << dialog.TemplateId() << " run without a script";
+        return kIdCancel;
+    }
+    int RunPopupMenu(const ui::MenuTemplate& menu) override {
+        ADD_FAILURE() << "popup menu " << menu.id << " without a script";
+        return 0;
+    }
+    std::optional<std::string> Run(const ui::FileDialogRequest& request) override {
+        ADD_FAILURE() << "file dialog without a script (initial name \"" << request.initialName
+                      << "\")";
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+// Every test program runs on the offscreen platform: no display, no terminal needed.
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("Halvex");
+    QApplication::setApplicationName("vantor");
+    StrictHosts strict;
+    InstallPrompter(&strict);
+    ui::InstallModalHook(&strict);
+    ui::InstallFileDialogs(&strict);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
