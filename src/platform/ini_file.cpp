@@ -54,6 +54,10 @@ IniFile::DiskStamp IniFile::ReadStamp() const {
 void IniFile::Revalidate() {
     // Unflushed changes win over the disk until they are written.
     if (m_loaded && m_dirty) return;
+    if (m_batchDepth > 0) {
+        if (m_batchChecked) return;
+        m_batchChecked = true;
+    }
     const DiskStamp stamp = ReadStamp();
     if (m_loaded && stamp == m_stamp) return;
     std::string text;
@@ -97,7 +101,7 @@ void IniFile::Parse(const std::string& text) {
         } else {
             entry.key = Trim(line.substr(0, equals));
             entry.value = std::string(line.substr(equals + 1));
-            current->index.emplace(FoldName(entry.key), current->entries.size());
+            current->index.emplace(entry.key, current->entries.size());
         }
         current->entries.push_back(std::move(entry));
     }
@@ -106,13 +110,13 @@ void IniFile::Parse(const std::string& text) {
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
-    const auto it = m_sectionIndex.find(FoldName(TrimView(section)));
+    const auto it = m_sectionIndex.find(TrimView(section));
     return it == m_sectionIndex.end() ? nullptr : m_sections[it->second].get();
 }
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
     const std::string name = OneLine(TrimView(section));
-    const auto [it, added] = m_sectionIndex.emplace(FoldName(name), m_sections.size());
+    const auto [it, added] = m_sectionIndex.emplace(name, m_sections.size());
     if (added) {
         auto fresh = std::make_unique<Section>();
         fresh->name = name;
@@ -129,7 +133,7 @@ void IniFile::MarkChanged(size_t sectionPos) {
 void IniFile::ReindexSections() {
     m_sectionIndex.clear();
     for (size_t i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.emplace(FoldName(m_sections[i]->name), i);
+        m_sectionIndex.emplace(m_sections[i]->name, i);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -137,7 +141,7 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     Revalidate();
     std::string_view value = defaultValue;
     if (const Section* s = Find(section)) {
-        const auto it = s->index.find(FoldName(TrimView(key)));
+        const auto it = s->index.find(TrimView(key));
         if (it != s->index.end()) value = s->entries[it->second].value;
     }
     value = TrimView(value);
@@ -162,9 +166,9 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     Revalidate();
     Section& s = FindOrAdd(section);
-    const size_t sectionPos = m_sectionIndex.at(FoldName(s.name));
+    const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
     const std::string keyName = OneLine(TrimView(key));
-    const auto [it, added] = s.index.emplace(FoldName(keyName), s.entries.size());
+    const auto [it, added] = s.index.emplace(keyName, s.entries.size());
     if (added) s.entries.push_back(Entry{keyName, OneLine(value), false});
     else s.entries[it->second].value = OneLine(value);
     MarkChanged(sectionPos);
@@ -176,7 +180,7 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 
 void IniFile::DeleteSection(std::string_view section) {
     Revalidate();
-    const auto it = m_sectionIndex.find(FoldName(TrimView(section)));
+    const auto it = m_sectionIndex.find(TrimView(section));
     if (it == m_sectionIndex.end()) return;
     const size_t pos = it->second;
     m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(pos));

@@ -44,6 +44,21 @@ public:
     std::vector<std::string> SectionNames();
     bool HasSection(std::string_view section);
 
+    // Within a batch the file on disk is looked at once, not for every read: a reader that goes
+    // through thousands of keys in one go holds one.
+    class Batch final {
+    public:
+        explicit Batch(IniFile& file) : m_file(file) { ++m_file.m_batchDepth; }
+        ~Batch() {
+            if (--m_file.m_batchDepth == 0) m_file.m_batchChecked = false;
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        IniFile& m_file;
+    };
+
     // Writes the file if anything changed since the last flush.
     void Flush();
     // Forgets every section and deletes the file; the next flush creates it again.
@@ -58,7 +73,7 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
-        std::unordered_map<std::string, size_t> index;  // folded key -> entry
+        std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;  // key -> entry
     };
     struct DiskStamp {
         bool exists = false;
@@ -81,11 +96,13 @@ private:
     std::string m_path;
     FlushMode m_mode;
     std::vector<std::unique_ptr<Section>> m_sections;
-    std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> position
+    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;  // -> position
     std::vector<std::string> m_leading;                        // lines before the first section
     DiskStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
+    int m_batchDepth = 0;
+    bool m_batchChecked = false;
     // Sections [0, m_unchanged) are on disk as in memory; m_offsets[i] is where section i starts
     // in the file and its last element is the file's end (RewriteTail only).
     size_t m_unchanged = 0;

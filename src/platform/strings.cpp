@@ -1,6 +1,7 @@
 #include "platform/strings.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace {
 
@@ -57,6 +58,28 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+namespace {
+
+// FNV-1a over the text with its ASCII letters in lower case.
+size_t LowerCaseHash(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+}  // namespace
+
+size_t NoCaseHash::operator()(std::string_view name) const {
+    // Names that are equal without regard to case have the same folded form, so hashing the
+    // folded form is consistent with NoCaseEqual; an ASCII name is folded on the fly.
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return LowerCaseHash(FoldName(name));
+    return LowerCaseHash(name);
 }
 
 std::string CutToLength(std::string_view text, size_t maxBytes) {

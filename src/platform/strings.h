@@ -12,6 +12,17 @@ std::string Trim(std::string_view text);
 std::string FoldName(std::string_view name);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// Hash and equality of names without regard to case, for maps that are searched with any
+// string_view and never make a folded copy of an ASCII name.
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+
 // Cuts a text to at most maxBytes bytes without splitting a UTF-8 sequence
 // (the rule of a read into a buffer of maxBytes + 1 characters).
 std::string CutToLength(std::string_view text, size_t maxBytes);

@@ -74,6 +74,7 @@ std::string CRobotsWriter::BuildRobotsText(const std::string& sessionFile,
     if (text.empty()) text = "# robots.txt";
 
     IniFile session(sessionFile);
+    const IniFile::Batch batch(session);
     // Every section is written, however many there are: an agent is never silently dropped.
     for (const std::string& rawName : session.SectionNames()) {
         const std::string name = Trim(rawName);

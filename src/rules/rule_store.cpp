@@ -48,6 +48,7 @@ void CRuleStore::CommitAgentList() {
 }
 
 void CRuleStore::LoadAgentList(const std::string& agent) {
+    const IniFile::Batch batch(*m_session);
     const std::string section = SectionOf(agent);
     const int last = m_session->GetInt(section, "ListCount", -1);
     if (last < 0) return;

@@ -1,0 +1,55 @@
+// A document of N agents with 20 paths each: commit every agent, then generate the robots.txt
+// text. Both must grow linearly with N.
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "platform/prompter.h"
+#include "rules/robots_writer.h"
+#include "rules/rule_store.h"
+
+namespace {
+
+constexpr int kPathsPerAgent = 20;
+
+void FillAndCommit(CRuleStore& store, int agents) {
+    for (int a = 0; a < agents; ++a) {
+        store.OnAgentChanged("ExampleCrawler-" + std::to_string(a), a);
+        for (int p = 0; p < kPathsPerAgent; ++p)
+            store.AddPathUnique("/section-" + std::to_string(p) + "/private/page.html");
+    }
+    store.CommitAgentList();
+}
+
+void BM_CommitEveryAgent(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("TMPDIR", dir.path().toUtf8());
+    for (auto _ : state) {
+        CRuleStore store;
+        store.CreateSessionFile();
+        FillAndCommit(store, static_cast<int>(state.range(0)));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_BuildRobotsText(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("TMPDIR", dir.path().toUtf8());
+    CRuleStore store;
+    store.CreateSessionFile();
+    FillAndCommit(store, static_cast<int>(state.range(0)));
+    const CRobotsWriter writer((dir.path() + "/vantor.ini").toStdString());
+    writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
+    size_t size = 0;
+    for (auto _ : state) {
+        const std::string text = writer.BuildRobotsText(store.SessionFile(), "\n");
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_CommitEveryAgent)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuildRobotsText)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
