@@ -254,6 +254,13 @@ void IniFile::Flush() {
     m_dirty = false;
 }
 
+void IniFile::ReplaceContents(const std::string& text) {
+    Parse(text);
+    m_loaded = true;
+    m_dirty = true;
+    Flush();
+}
+
 void IniFile::RemoveFile() {
     m_sections.clear();
     m_sectionIndex.clear();

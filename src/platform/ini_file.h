@@ -61,6 +61,8 @@ public:
 
     // Writes the file if anything changed since the last flush.
     void Flush();
+    // Replaces the whole file with the INI text given and writes it at once.
+    void ReplaceContents(const std::string& text);
     // Forgets every section and deletes the file; the next flush creates it again.
     void RemoveFile();
 

@@ -1,0 +1,143 @@
+#include "rules/robots_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "robotdb/record_file.h"
+#include "rules/robots_writer.h"
+#include "rules/rule_store.h"
+#include "sandbox.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+const QDateTime kMoment(QDate(2000, 1, 28), QTime(14, 14, 35));
+
+class RobotsReaderTest : public ::testing::Test {
+protected:
+    RobotsReaderTest() {
+        for (const char* db : {"robots.rdb", "popularbots.rdb"})
+            sandbox.WriteFile(db, ReadBytes(FixturesDir() + "robots/" + db));
+        store.CreateSessionFile();
+        writer.SaveHeaderTemplate("# H");
+    }
+
+    bool Load(const std::string& path) { return reader.LoadRobotsFile(path, store.Session(), nullptr); }
+    bool LoadText(const std::string& text) {
+        sandbox.WriteFile("in.txt", text);
+        return Load(sandbox.Path("in.txt"));
+    }
+    std::string Generated() { return writer.BuildRobotsText(store.SessionFile(), "\n", kMoment); }
+    void ExpectUnknown(const std::string& agent, int answer) {
+        prompter.Expect({nullptr, CRobotsReader::UnknownAgentQuestion(agent), "Unknown Robot Found",
+                         MbIcon::Question, MbButtons::YesNo, kIdYes},
+                        answer);
+    }
+
+    Sandbox sandbox;
+    ScriptedPrompter prompter;
+    CRuleStore store;
+    CRobotsReader reader{sandbox.Home()};
+    CRobotsWriter writer{sandbox.Path("vantor.ini")};
+};
+
+// Open then Save: the records written are the file's rules, byte for byte.
+TEST_F(RobotsReaderTest, RoundTripsOfRealisticFiles) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> unknown;  // agents asked about, with the answer
+    };
+    const Case cases[] = {
+        {"site", {}},
+        {"split", {}},
+        {"unknown", {{"MysteryCrawler/2.0", kIdYes}, {"NoThanksBot", kIdNo}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.WriteFile("userbots.rdb", "");
+        for (const auto& [agent, answer] : c.unknown) ExpectUnknown(agent, answer);
+        const std::string base = FixturesDir() + "robots/" + c.name;
+        EXPECT_TRUE(Load(base + ".txt"));
+        prompter.Verify();
+        EXPECT_EQ(Generated(), ReadBytes(base + ".expected"));
+    }
+}
+
+TEST_F(RobotsReaderTest, GroupedAgentsEachKeepTheBlock) {
+    LoadText("User-agent: GPTBot\nUser-agent: CCBot\nDisallow: /\n");
+    EXPECT_EQ(Generated(), "# H\n\nUser-agent: GPTBot\nDisallow: /\n\nUser-agent: CCBot\nDisallow: /");
+}
+
+TEST_F(RobotsReaderTest, SessionLayoutAndDatabaseSpelling) {
+    LoadText("User-agent: googlebot\nDisallow: /x\nDisallow:\nUser-agent: *\n");
+    EXPECT_EQ(ReadBytes(store.SessionFile()),
+              "[Googlebot]\r\nUserAgent=googlebot\r\n0= /x\r\n1=\r\nListCount=1\r\n\r\n"
+              "[*]\r\nUserAgent=*\r\n");
+    store.OnAgentChanged("Googlebot", 1);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/x"});
+}
+
+TEST_F(RobotsReaderTest, LineRules) {
+    struct Case {
+        std::string input;
+        std::string records;  // what is generated after the header
+    };
+    const Case cases[] = {
+        {"USER-AGENT: ExampleBot\nDisallow: /a", "User-agent: ExampleBot\nDisallow: /a"},
+        {"  user-agent:ExampleBot  \n\tdisallow:/b\t", "User-agent: ExampleBot\nDisallow: /b"},
+        {"User agent: ExampleBot\nDisallow: /c", ""},
+        {"User-agent: ExampleBot\n# Disallow: /d\nDisallow /e\nNoindex: /f\nDisallow: /g",
+         "User-agent: ExampleBot\nDisallow: /g"},
+        {"User-agent: ExampleBot # the example\nDisallow: /h", ""},
+        {"User-agent: ExampleBot\r\nDisallow: /i\r\n", "User-agent: ExampleBot\nDisallow: /i"},
+        {"User-agent: ExampleBot\nDisallow: /j\nDisallow: /j", "User-agent: ExampleBot\nDisallow: /j\nDisallow: /j"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        if (c.input.find("# the example") != std::string::npos)
+            ExpectUnknown("ExampleBot # the example", kIdNo);
+        LoadText(c.input);
+        EXPECT_EQ(Generated(), c.records.empty() ? "# H" : "# H\n\n" + c.records);
+    }
+}
+
+TEST_F(RobotsReaderTest, AStoredDuplicateIsRefusedWhenShown) {
+    LoadText("User-agent: ExampleBot\nDisallow: /j\nDisallow: /j\n");
+    prompter.Expect({nullptr, "/j is already in the disallow list.", "Vantor", MbIcon::Information,
+                     MbButtons::Ok, 0},
+                    kIdOk);
+    store.OnAgentChanged("ExampleBot", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/j"});
+}
+
+TEST_F(RobotsReaderTest, AcceptedUnknownAgentsGoToTheUserDatabaseOnce) {
+    sandbox.WriteFile("userbots.rdb", "");
+    ExpectUnknown("NewBot", kIdYes);
+    ExpectUnknown("Other", kIdNo);
+    ExpectUnknown("Other", kIdNo);  // a declined agent is asked again at its next record
+    LoadText("User-agent: NewBot\nDisallow: /n/\nUser-agent: Other\nDisallow: /o/\n"
+             "User-agent: newbot\nDisallow: /n2/\nUser-agent: Other\nDisallow: /o2/\n");
+    EXPECT_EQ(sandbox.ReadFile("userbots.rdb"),
+              "NewBot\xFFNewBot\xFF\xFF" + CRobotsReader::AddedRobotDescription(sandbox.Path("in.txt")) +
+                  "\xFF\xFF\r\n");
+    EXPECT_EQ(Generated(), "# H\n\nUser-agent: NewBot\nDisallow: /n/\nDisallow: /n2/");
+}
+
+TEST_F(RobotsReaderTest, ReplacesTheOldDocumentAndAnUnreadableFileGivesAnEmptyOne) {
+    store.OnAgentChanged("Old", 0);
+    store.AddPathUnique("/old/");
+    store.CommitAgentList();
+    EXPECT_FALSE(Load(sandbox.Path("missing.txt")));
+    EXPECT_EQ(Generated(), "# H");
+    EXPECT_FALSE(store.Session().HasSection("Old"));
+}
+
+TEST_F(RobotsReaderTest, LongLinesAreReadWhole) {
+    const std::string path = "/" + std::string(1998, 'p');
+    LoadText("User-agent: ExampleBot\nDisallow: " + path + "\nDisallow: /after\n");
+    const std::string text = Generated();
+    EXPECT_NE(text.find("Disallow: /after"), std::string::npos) << "no garbage line in between";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+}  // namespace
