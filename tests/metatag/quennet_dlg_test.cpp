@@ -1,0 +1,189 @@
+#include "metatag/quennet_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "metatag/meta_tag.h"
+#include "metatag/quennet_about_dlg.h"
+#include "platform/site.h"
+#include "recorders.h"
+#include "sandbox.h"
+#include "scripted_modals.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+const MessageRequest kCopied{nullptr, kMetaTagCopiedText, "Quennet", MbIcon::Information,
+                             MbButtons::Ok};
+
+// quennet's main window run as the program runs it, its help pages looked for in a sandbox.
+class QuennetDlgTest : public ::testing::Test {
+protected:
+    // Runs the main window through the script and returns the program's exit code.
+    int Run(std::function<void(CQuennetDlg&)> script) {
+        modals.Expect<CQuennetDlg>(std::move(script));
+        CQuennetDlg dlg(sandbox.Home());
+        return dlg.DoModal();
+    }
+
+    Sandbox sandbox;
+    ScriptedModals modals;
+    ScriptedPrompter prompter;
+    RecordingClipboard clipboard;
+    RecordingShell shell;
+};
+
+TEST_F(QuennetDlgTest, EachCombinationOfBoxesGivesItsTagAndCopyTakesExactlyIt) {
+    struct Case {
+        bool noIndex, noFollow;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {false, false, R"(<meta name="robots" content="index, follow">)"},
+        {true, false, R"(<meta name="robots" content="noindex, follow">)"},
+        {false, true, R"(<meta name="robots" content="index, nofollow">)"},
+        {true, true, R"(<meta name="robots" content="noindex, nofollow">)"},
+    };
+    Run([&](CQuennetDlg& dlg) {
+        const std::string atStart = dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag);
+        EXPECT_EQ(atStart, cases[0].tag) << "the tag is there before any click";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.tag);
+            if (c.noIndex) dlg.ClickDlgItem(CQuennetDlg::kIdNoIndex);
+            if (c.noFollow) dlg.ClickDlgItem(CQuennetDlg::kIdNoFollow);
+            EXPECT_EQ(dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag), c.tag);
+
+            // The message comes with every copy, also of the same text again.
+            for (int copy = 1; copy <= 2; ++copy) {
+                prompter.Expect(kCopied, kIdOk);
+                dlg.ClickDlgItem(CQuennetDlg::kIdCopy);
+                EXPECT_EQ(clipboard.text, c.tag);
+            }
+            ASSERT_EQ(prompter.asked.size(), static_cast<size_t>(clipboard.setCount));
+            EXPECT_EQ(prompter.asked.back().owner, &dlg);
+
+            // Unticking brings the earlier tag back.
+            if (c.noIndex) dlg.ClickDlgItem(CQuennetDlg::kIdNoIndex);
+            if (c.noFollow) dlg.ClickDlgItem(CQuennetDlg::kIdNoFollow);
+            EXPECT_EQ(dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag), atStart);
+        }
+        dlg.PressEscape();
+    });
+}
+
+TEST_F(QuennetDlgTest, CopyBuildsFromTheBoxesAndARefusedClipboardShowsNothing) {
+    Run([&](CQuennetDlg& dlg) {
+        dlg.ClickDlgItem(CQuennetDlg::kIdNoFollow);
+        dlg.SetDlgItemText(CQuennetDlg::kIdMetaTag, "edited");
+        prompter.Expect(kCopied, kIdOk);
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdCopy);
+        EXPECT_EQ(clipboard.text, R"(<meta name="robots" content="index, nofollow">)");
+        EXPECT_EQ(dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag), "edited")
+            << "a copy leaves the edit box alone";
+
+        clipboard.refuse = true;
+        dlg.ClickDlgItem(CQuennetDlg::kIdCopy);  // the strict prompter fails on any message
+        EXPECT_EQ(clipboard.setCount, 1);
+        EXPECT_FALSE(dlg.IsEnded());
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdExit);
+    });
+}
+
+TEST_F(QuennetDlgTest, ExitEscapeAndTheCloseBoxEndWithOneWhileEnterDoesNothing) {
+    const std::pair<const char*, std::function<void(CQuennetDlg&)>> ways[] = {
+        {"Exit", [](CQuennetDlg& d) { d.ChooseMenuCommand(CQuennetDlg::kIdExit); }},
+        {"Escape", [](CQuennetDlg& d) { d.PressEscape(); }},
+        {"close box", [](CQuennetDlg& d) { d.close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        const int exitCode = Run([&](CQuennetDlg& dlg) {
+            dlg.ClickDlgItem(CQuennetDlg::kIdNoIndex);
+            dlg.PressEnter();
+            dlg.PressEnter(CQuennetDlg::kIdNoIndex);
+            dlg.PressEnter(CQuennetDlg::kIdMetaTag);
+            EXPECT_FALSE(dlg.IsEnded()) << "Enter has no default button to press";
+            EXPECT_TRUE(dlg.IsDlgButtonChecked(CQuennetDlg::kIdNoIndex));
+            close(dlg);
+            EXPECT_TRUE(dlg.IsEnded());
+        });
+        EXPECT_EQ(exitCode, 1);
+    }
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_EQ(clipboard.setCount, 0);
+}
+
+TEST_F(QuennetDlgTest, HomePageOpensFromTheMenuAndFromTheAboutBoxThatStaysOpen) {
+    const int exitCode = Run([&](CQuennetDlg& dlg) {
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdHomePage);
+        ASSERT_EQ(shell.calls.size(), 1u);
+        EXPECT_EQ(shell.calls[0].target, HomePageAddress());
+        EXPECT_EQ(shell.calls[0].owner, &dlg);
+
+        modals.Expect<CQuennetAboutDlg>([&](CQuennetAboutDlg& about) {
+            EXPECT_EQ(about.parentWidget(), nullptr) << "the About box has no owner window";
+            about.ClickDlgItem(CQuennetAboutDlg::kIdHomePage);
+            EXPECT_FALSE(about.IsEnded());
+            ASSERT_EQ(shell.calls.size(), 2u);
+            EXPECT_EQ(shell.calls[1].target, HomePageAddress());
+            EXPECT_EQ(shell.calls[1].owner, &dlg);
+            about.PressEnter();  // OK is the default button
+        });
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdAbout);
+        modals.Expect<CQuennetAboutDlg>([](CQuennetAboutDlg& about) { about.PressEscape(); });
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdAbout);
+        EXPECT_TRUE(modals.Done());
+        EXPECT_FALSE(dlg.IsEnded()) << "closing the About box leaves the program running";
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdExit);
+    });
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(shell.calls.size(), 2u);
+}
+
+TEST_F(QuennetDlgTest, UsingQuennetLooksInHelpThenBesideTheProgramThenAsks) {
+    const std::string question =
+        "The local HTML document for the help topic you have chosen does not appear to be located "
+        "in the same directory as Vantor .  \n\nWould you like to load this document from the "
+        "Vantor site on " +
+        SiteHostName() + "?\n";
+    const MessageRequest ask{nullptr, question, "Vantor Help", MbIcon::Question, MbButtons::YesNo};
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;  // placed in the sandbox's program folder
+        std::optional<int> answer;       // to the question, when it comes
+        std::vector<std::string> opened;
+    };
+    const std::string help = sandbox.Path("help/quennet.htm");
+    const std::string beside = sandbox.Path("quennet.htm");
+    const std::string web = HelpSiteAddress() + "quennet.htm";
+    const Case cases[] = {
+        {"in help/", {"help/quennet.htm", "quennet.htm"}, std::nullopt, {help}},
+        {"beside the program", {"quennet.htm"}, std::nullopt, {help, beside}},
+        {"nowhere, No", {}, kIdNo, {help, beside}},
+        {"nowhere, Yes", {}, kIdYes, {help, beside, web}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(sandbox.Path("help"));
+        std::filesystem::remove(beside);
+        std::filesystem::create_directory(sandbox.Path("help"));
+        for (const std::string& page : c.pages) sandbox.WriteFile(page, "<html></html>");
+        shell.calls.clear();
+        if (c.answer) prompter.Expect(ask, *c.answer);
+        Run([](CQuennetDlg& dlg) {
+            dlg.ChooseMenuCommand(CQuennetDlg::kIdUsingQuennet);
+            dlg.PressEscape();
+        });
+        prompter.Verify();
+        std::vector<std::string> opened;
+        for (const RecordingShell::Call& call : shell.calls) opened.push_back(call.target);
+        EXPECT_EQ(opened, c.opened);
+        if (!c.opened.empty()) {
+            EXPECT_EQ(shell.calls.back().owner, nullptr);
+        }
+    }
+}
+
+}  // namespace
