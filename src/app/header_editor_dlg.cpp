@@ -88,12 +88,23 @@ void CHeaderEditorDlg::OnChangeHeader() {
     if (IsHeaderModified()) SetWindowText(kModifiedCaption);
 }
 
-void CHeaderEditorDlg::OnSave() {
-    m_writer.SaveHeaderTemplate(GetDlgItemText(kIdHeader));
+void CHeaderEditorDlg::OnSave() { SaveHeader(); }
+
+bool CHeaderEditorDlg::SaveHeader() {
+    if (!m_writer.SaveHeaderTemplate(GetDlgItemText(kIdHeader))) {
+        ShowMessageBox(this, SaveFailedMessage(m_writer.SettingsFile()), "Vantor",
+                       MbIcon::Exclamation, MbButtons::Ok);
+        return false;
+    }
     SetWindowText(kCaption);
     m_bClearingModified = true;
     HeaderEdit()->document()->setModified(false);
     m_bClearingModified = false;
+    return true;
+}
+
+std::string CHeaderEditorDlg::SaveFailedMessage(const std::string& settingsFile) {
+    return "The header could not be saved to " + settingsFile + ".";
 }
 
 void CHeaderEditorDlg::OnInsertTimeStamp() {
@@ -118,7 +129,8 @@ void CHeaderEditorDlg::OnCancel() {
         switch (ShowMessageBox(this, kSaveQuestion, "Vantor", MbIcon::Question,
                                MbButtons::YesNoCancel, kIdYes)) {
             case kIdYes:
-                OnSave();
+                // A header that could not be stored is not dropped by closing.
+                if (!SaveHeader()) return;
                 break;
             case kIdNo:
                 break;

@@ -35,6 +35,7 @@ public:
     std::string m_strHeader;
 
     bool IsHeaderModified() const;
+    static std::string SaveFailedMessage(const std::string& settingsFile);
 
 protected:
     bool OnInitDialog() override;
@@ -43,6 +44,8 @@ protected:
 
 private:
     void OnSave();
+    // False when the template could not be stored: the edits stay, marked modified.
+    bool SaveHeader();
     void OnInsertTimeStamp();
     void OnChangeHeader();
     void OnHelp();

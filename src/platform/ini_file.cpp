@@ -215,8 +215,8 @@ void IniFile::AppendSection(std::string& out, const Section& section) {
     }
 }
 
-void IniFile::Flush() {
-    if (!m_dirty) return;
+bool IniFile::Flush() {
+    if (!m_dirty) return true;
     if (m_mode == FlushMode::RewriteTail) {
         // Another writer may have replaced the file: then the whole file is written.
         size_t from = m_unchanged;
@@ -236,22 +236,23 @@ void IniFile::Flush() {
         }
         offsets.push_back(offset + static_cast<int64_t>(tail.size()));
         const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return;
+        if (fd < 0) return false;
         const bool ok = WriteAt(fd, tail, static_cast<off_t>(offset)) &&
                         ::ftruncate(fd, static_cast<off_t>(offsets.back())) == 0;
         ::close(fd);
-        if (!ok) return;
+        if (!ok) return false;
         m_offsets = std::move(offsets);
     } else {
         std::string text;
         for (const std::string& line : m_leading) text += line + "\r\n";
         for (const auto& s : m_sections) AppendSection(text, *s);
-        if (!WriteFileReplacing(m_path, text)) return;
+        if (!WriteFileReplacing(m_path, text)) return false;
         m_offsets.clear();
     }
     m_unchanged = m_sections.size();
     m_stamp = ReadStamp();
     m_dirty = false;
+    return true;
 }
 
 void IniFile::ReplaceContents(const std::string& text) {

@@ -59,8 +59,9 @@ public:
         IniFile& m_file;
     };
 
-    // Writes the file if anything changed since the last flush.
-    void Flush();
+    // Writes the file if anything changed since the last flush. False when it could not be
+    // written (the changes stay in memory and the next flush tries again).
+    bool Flush();
     // Replaces the whole file with the INI text given and writes it at once.
     void ReplaceContents(const std::string& text);
     // Forgets every section and deletes the file; the next flush creates it again.

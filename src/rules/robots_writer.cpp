@@ -24,10 +24,10 @@ std::string CRobotsWriter::LoadHeaderTemplate() const {
     return DecodeMultiline(settings.GetString("Preferences", "Header", {}, kHeaderBuffer));
 }
 
-void CRobotsWriter::SaveHeaderTemplate(const std::string& text) const {
+bool CRobotsWriter::SaveHeaderTemplate(const std::string& text) const {
     IniFile settings(m_settingsFile);
     settings.WriteString("Preferences", "Header", EncodeMultiline(text));
-    settings.Flush();
+    return settings.Flush();
 }
 
 std::string CRobotsWriter::FormatTimestamp(const QDateTime& moment) {

@@ -18,7 +18,9 @@ public:
     CRobotsWriter();
 
     std::string LoadHeaderTemplate() const;
-    void SaveHeaderTemplate(const std::string& text) const;
+    // False when the settings file could not be written.
+    bool SaveHeaderTemplate(const std::string& text) const;
+    const std::string& SettingsFile() const { return m_settingsFile; }
 
     // The template with its first placeholder replaced by the moment given (now by default).
     static std::string StampHeader(std::string_view headerTemplate);

@@ -166,6 +166,26 @@ TEST_F(HeaderEditorTest, TheClosingQuestionSavesDiscardsOrKeepsTheDialog) {
     }
 }
 
+TEST_F(HeaderEditorTest, AHeaderThatCannotBeStoredIsToldAndKept) {
+    sandbox.WriteFile("blocker", "");
+    const CRobotsWriter blocked(sandbox.Path("blocker/vantor.ini"));  // below a plain file
+    Dlg dialog(blocked, "https://help.example/vantor/");
+    modals.Expect<Dlg>([&](Dlg& dlg) {
+        Type(dlg, "# Mine");
+        const MessageRequest failed{nullptr, Dlg::SaveFailedMessage(sandbox.Path("blocker/vantor.ini")),
+                                    "Vantor", MbIcon::Exclamation, MbButtons::Ok, 0};
+        prompter.Expect(failed, kIdOk);
+        dlg.ClickDlgItem(Dlg::kIdSave);
+        EXPECT_EQ(dlg.GetWindowText(), kModified);
+        prompter.Expect(kQuestion, kIdYes).Expect(failed, kIdOk);
+        dlg.PressEscape();
+        EXPECT_FALSE(dlg.IsEnded()) << "closing does not drop a header that was not stored";
+        prompter.Expect(kQuestion, kIdNo);
+        dlg.PressEscape();
+    });
+    dialog.DoModal();
+}
+
 TEST_F(HeaderEditorTest, HelpOpensTheHeaderEditorPage) {
     RecordingShell shell;
     Run([](Dlg& dlg) {
