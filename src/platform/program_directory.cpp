@@ -50,18 +50,21 @@ std::string GetExecutableDirectory() {
     return WithSlash(dir);
 }
 
-std::string GetProgramDirectory() {
-    const QString home = qEnvironmentVariable("VANTOR_HOME");
-    if (!home.isEmpty()) return WithSlash(home);
-
-    const QString exeDir = QString::fromStdString(GetExecutableDirectory());
-    if (HoldsDataFiles(exeDir) && QFileInfo(exeDir).isWritable()) return WithSlash(exeDir);
-
-    const QString userDir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vantor";
-    QDir().mkpath(userDir);
+std::string ResolveProgramDirectory(const std::string& home, const std::string& exeDir,
+                                    const std::string& userDataDir) {
+    if (!home.empty()) return WithSlash(QString::fromStdString(home));
+    const QString exe = QString::fromStdString(exeDir);
+    if (HoldsDataFiles(exe) && QFileInfo(exe).isWritable()) return WithSlash(exe);
+    const QString user = QString::fromStdString(userDataDir);
+    QDir().mkpath(user);
     // A read-only portable folder seeds the user's folder as an install's share/vantor does.
-    SeedFrom(HoldsDataFiles(exeDir) ? exeDir : QDir::cleanPath(exeDir + "/../share/vantor"),
-             userDir);
-    return WithSlash(userDir);
+    SeedFrom(HoldsDataFiles(exe) ? exe : QDir::cleanPath(exe + "/../share/vantor"), user);
+    return WithSlash(user);
+}
+
+std::string GetProgramDirectory() {
+    return ResolveProgramDirectory(
+        qEnvironmentVariable("VANTOR_HOME").toStdString(), GetExecutableDirectory(),
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vantor")
+            .toStdString());
 }

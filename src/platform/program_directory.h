@@ -11,5 +11,10 @@
 //   the shipped data files of the install (share/vantor beside the bin folder).
 std::string GetProgramDirectory();
 
+// The rule above with its inputs given: home is VANTOR_HOME (empty when unset), exeDir the
+// executable's folder, userDataDir the per-user data folder ($XDG_DATA_HOME/vantor).
+std::string ResolveProgramDirectory(const std::string& home, const std::string& exeDir,
+                                    const std::string& userDataDir);
+
 // The folder of the running executable, ending in "/".
 std::string GetExecutableDirectory();
