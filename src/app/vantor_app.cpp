@@ -3,6 +3,7 @@
 #include "app/first_time_dlg.h"
 #include "app/help_location.h"
 #include "app/user_info.h"
+#include "app/vantor_dlg.h"
 #include "platform/program_directory.h"
 
 CVantorApp::CVantorApp() = default;
@@ -21,6 +22,7 @@ bool CVantorApp::InitInstance() {
     m_strHelpLocation =
         HelpLocationFromSetting(m_settings.GetString("HelpInfo", "HelpPath"), GetProgramDirectory());
     m_bAdmin = false;
-    // The main window is created and run here.
+    CVantorDlg mainWindow(*this);
+    mainWindow.DoModal();
     return false;
 }

@@ -332,7 +332,10 @@ int CDialog::DoModal() {
         return m_result;
     }
     m_inLoop = true;
-    exec();
+    // Hiding a QDialog ends its event loop: a dialog that hides itself while another one runs in
+    // its place, and then shows itself again, keeps running.
+    do exec();
+    while (!m_ended && isVisible());
     m_inLoop = false;
     return m_result;
 }

@@ -77,6 +77,77 @@ QPixmap DrawPicker() {
     return pixmap;
 }
 
+// Add Relative Path: a folder with a red "no entry" badge and a green plus.
+QPixmap DrawAddPath(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(QColor(0x9a, 0x6b, 0x12), 2));
+    p.setBrush(QColor(0xf2, 0xc2, 0x4b));
+    QPainterPath folder;
+    folder.moveTo(6, 16);
+    folder.lineTo(24, 16);
+    folder.lineTo(29, 22);
+    folder.lineTo(54, 22);
+    folder.lineTo(54, 50);
+    folder.lineTo(6, 50);
+    folder.closeSubpath();
+    p.drawPath(folder);
+    p.setPen(QPen(Qt::white, 2.5));
+    p.setBrush(QColor(0xd9, 0x2b, 0x2b));
+    p.drawEllipse(QPointF(22, 37), 10, 10);
+    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 37), QPointF(27, 37));
+    p.setPen(QPen(Qt::white, 2.5));
+    p.setBrush(QColor(0x2e, 0x9d, 0x4f));
+    p.drawEllipse(QPointF(48, 48), 12, 12);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(42, 48), QPointF(54, 48));
+    p.drawLine(QPointF(48, 42), QPointF(48, 54));
+    return pixmap;
+}
+
+// Advanced Add: a sheet with several path lines and a green plus.
+QPixmap DrawAdvancedAdd(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(QColor(0x50, 0x60, 0x70), 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(8, 4, 38, 52), 3, 3);
+    p.setPen(QPen(QColor(0x2f, 0x6f, 0xc8), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {14, 22, 30, 38}) {
+        p.drawLine(QPointF(14, y), QPointF(16, y));
+        p.drawLine(QPointF(20, y), QPointF(y % 16 == 14 ? 40 : 34, y));
+    }
+    p.setPen(QPen(Qt::white, 2.5));
+    p.setBrush(QColor(0x2e, 0x9d, 0x4f));
+    p.drawEllipse(QPointF(48, 48), 12, 12);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(42, 48), QPointF(54, 48));
+    p.drawLine(QPointF(48, 42), QPointF(48, 54));
+    return pixmap;
+}
+
+// No connection: a red exclamation mark.
+QPixmap DrawNoConnection() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd9, 0x2b, 0x2b));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(6.75, 3, 2.5, 7), 1, 1);
+    p.drawEllipse(QPointF(8, 12.3), 1.4, 1.4);
+    return pixmap;
+}
+
 }  // namespace
 
 QIcon LoadIcon(int id) {
@@ -84,12 +155,15 @@ QIcon LoadIcon(int id) {
     for (int size : {16, 24, 32, 48, 64, 128}) {
         if (id == kIconVantor) icon.addPixmap(DrawVantor(size));
         else if (id == kIconQuennet) icon.addPixmap(DrawQuennet(size));
+        else if (id == kIconAddPath) icon.addPixmap(DrawAddPath(size));
+        else if (id == kIconAdvancedAdd) icon.addPixmap(DrawAdvancedAdd(size));
     }
     return icon;
 }
 
 QPixmap LoadBitmap(int id) {
     if (id == kBitmapPicker) return DrawPicker();
+    if (id == kBitmapNoConnection) return DrawNoConnection();
     return {};
 }
 

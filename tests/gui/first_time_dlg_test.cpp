@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/vantor_app.h"
+#include "app/vantor_dlg.h"
 #include "platform/multiline_codec.h"
 #include "platform/user_settings.h"
 #include "sandbox.h"
@@ -16,6 +17,11 @@ const MessageRequest kExitQuestion{nullptr, CFirstTimeDlg::kExitQuestion, "Vanto
 
 class FirstStartTest : public ::testing::Test {
 protected:
+    // Once the user is known, start-up runs the main window.
+    void ExpectMainWindow() {
+        modals.Expect<CVantorDlg>([](CVantorDlg& dlg) { dlg.PressEscape(); });
+    }
+
     Sandbox sandbox;
     ScriptedPrompter prompter;
     ScriptedModals modals;
@@ -36,6 +42,7 @@ TEST_F(FirstStartTest, OkNeedsANameAndWritesTheUserAndTheTemplate) {
         dlg.PressEnter(CFirstTimeDlg::kIdWebSite);
         EXPECT_EQ(dlg.m_strName, " Ann Lee ") << "taken as typed";
     });
+    ExpectMainWindow();
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.m_strUserName, "Ann Lee");
     const std::string header = "# Acme  -- \r\n# Robot Exclusion File -- robots.txt\r\n"
@@ -72,6 +79,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
     settings.WriteInt("", "SortDirs", 0);
     settings.WriteString("HelpInfo", "HelpPath", "  https://help.example/docs ");
     app.m_bAdmin = true;
+    ExpectMainWindow();
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.m_strUserName, "Ann");
     EXPECT_FALSE(app.m_bSortDirs);
@@ -82,6 +90,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
     settings.WriteInt("", "SortDirs", 7);
     settings.WriteString("HelpInfo", "HelpPath", "");
     CVantorApp second;
+    ExpectMainWindow();
     second.InitInstance();
     EXPECT_TRUE(second.m_bSortDirs);
     EXPECT_EQ(second.m_strHelpLocation, sandbox.Home() + "help/");

@@ -1,0 +1,90 @@
+#include "app/preferences_dlg.h"
+
+#include "app/help_launcher.h"
+#include "app/help_location.h"
+#include "app/vantor_app.h"
+#include "platform/program_directory.h"
+#include "ui/icons.h"
+
+using namespace ui;
+
+namespace {
+
+const DialogTemplate kTemplate{
+    CPreferencesDlg::kIdd,
+    "Preferences",
+    285,
+    121,
+    kDlgCentered,
+    {
+        {kIdStatic, Ctl::GroupBox, "FTP Options", 7, 7, 212, 33},
+        {CPreferencesDlg::kIdSortDirs, Ctl::CheckBox, "Sort directories and documents separately",
+         14, 22, 201, 9},
+        {kIdStatic, Ctl::GroupBox, "Help Files Location", 7, 58, 271, 56},
+        {CPreferencesDlg::kIdHelpFromDisk, Ctl::RadioButton, "&View Documentation off hard drive.",
+         13, 71, 188, 11, kGroup},
+        {kIdStatic, Ctl::Label, "Location:", 19, 86, 31, 8},
+        {CPreferencesDlg::kIdHelpFolder, Ctl::Edit, "", 54, 84, 198, 12, kAutoHScroll},
+        {CPreferencesDlg::kIdHelpFromInternet, Ctl::RadioButton, "View Documenation off &Internet",
+         13, 99, 192, 13},
+        {kIdOk, Ctl::DefPushButton, "OK", 228, 7, 50, 14},
+        {kIdCancel, Ctl::PushButton, "Cancel", 228, 24, 50, 14},
+        {CPreferencesDlg::kIdHelp, Ctl::PushButton, "&Help", 228, 42, 50, 14},
+    },
+    nullptr,
+    kIconVantor,
+};
+
+}  // namespace
+
+const CommandTable<CPreferencesDlg> CPreferencesDlg::kCommands = {
+    {kIdHelpFromDisk, Notify::Clicked, &CPreferencesDlg::OnHelpSource},
+    {kIdHelpFromInternet, Notify::Clicked, &CPreferencesDlg::OnHelpSource},
+    {kIdHelp, Notify::Clicked, &CPreferencesDlg::OnHelp},
+};
+
+CPreferencesDlg::CPreferencesDlg(CVantorApp& app, QWidget* parent)
+    : CDialog(kTemplate, parent), m_app(app) {
+    UseCommandTable(this, kCommands);
+}
+
+bool CPreferencesDlg::OnInitDialog() {
+    const bool fromDisk = !IsWebHelpLocation(m_app.m_strHelpLocation);
+    // While the help site is in use, the folder typed last is kept for a return to it.
+    SetDlgItemText(kIdHelpFolder, fromDisk
+                                      ? m_app.m_strHelpLocation
+                                      : m_app.Settings().GetString("HelpInfo", "HardDriveHelp"));
+    CheckDlgButton(kIdHelpFromDisk, fromDisk);
+    CheckDlgButton(kIdHelpFromInternet, !fromDisk);
+    OnHelpSource();
+    m_bSortDirs = m_app.Settings().GetInt("", "SortDirs", 1) != 0 ? 1 : 0;
+    CheckDlgButton(kIdSortDirs, m_bSortDirs != 0);
+    return true;
+}
+
+void CPreferencesDlg::OnHelpSource() {
+    EnableDlgItem(kIdHelpFolder, IsDlgButtonChecked(kIdHelpFromDisk));
+}
+
+void CPreferencesDlg::OnOK() {
+    m_bSortDirs = IsDlgButtonChecked(kIdSortDirs) ? 1 : 0;
+    UserSettings& settings = m_app.Settings();
+    settings.WriteInt("", "SortDirs", m_bSortDirs);
+    m_app.m_bSortDirs = m_bSortDirs != 0;
+    if (IsDlgButtonChecked(kIdHelpFromDisk)) {
+        const std::string folder = GetDlgItemText(kIdHelpFolder);
+        settings.WriteString("HelpInfo", "HardDriveHelp", folder);
+        settings.WriteString("HelpInfo", "HelpPath", folder);
+        // The location the next start makes of this setting, so that an empty folder means the
+        // help folder beside the program now as it will then.
+        m_app.m_strHelpLocation = HelpLocationFromSetting(folder, GetProgramDirectory());
+    } else {
+        m_app.m_strHelpLocation = BuiltInWebHelpLocation();
+        settings.WriteString("HelpInfo", "HelpPath", m_app.m_strHelpLocation);
+    }
+    EndDialog(kIdOk);
+}
+
+void CPreferencesDlg::OnHelp() {
+    OpenHelpPage(this, m_app.m_strHelpLocation, "help.htm");
+}

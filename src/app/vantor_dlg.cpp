@@ -1,0 +1,435 @@
+#include "app/vantor_dlg.h"
+
+#include <QCursor>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "app/about_dlg.h"
+#include "app/document_file.h"
+#include "app/header_editor_dlg.h"
+#include "app/help_launcher.h"
+#include "app/preferences_dlg.h"
+#include "app/vantor_app.h"
+#include "platform/prompter.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+#include "rules/add_path_dlg.h"
+#include "rules/robots_writer.h"
+#include "ui/icons.h"
+#include "ui/menu.h"
+
+using namespace ui;
+
+namespace {
+
+using D = CVantorDlg;
+
+const MenuTemplate kMainMenu{
+    144,
+    {
+        Popup("&File", {Item(D::kCmdFileNew, "&New"), Separator(), Item(D::kCmdFileOpen, "&Open"),
+                        Item(D::kCmdFileSave, "&Save"), Item(D::kCmdFileSaveAs, "Save &As"),
+                        Separator(), Item(D::kCmdVerifySource, "&Verify Source"), Separator(),
+                        Item(D::kCmdExit, "E&xit")}),
+        Popup("&Robots", {Item(D::kCmdRemoveItem, "&Remove Item"),
+                          Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
+                          Item(D::kCmdRobotManager, "Robot &Manager")}),
+        Popup("&Preferences", {Item(D::kCmdEditHeader, "&Edit Header"), Separator(),
+                               Item(D::kCmdOptions, "&Options")}),
+        Popup("&Help",
+              {Item(D::kCmdHelpContents, "&Help Contents"), Separator(),
+               Item(D::kCmdAbout, "About Vantor..."), Item(D::kCmdHomePage, "&Home Page")}),
+    },
+};
+
+const MenuTemplate kPickerMenu{
+    153,
+    {
+        Popup("bots", {Item(D::kCmdKnownRobots, "Known Robot List"),
+                       Item(D::kCmdPopularEngines, "Popular Search Engines"),
+                       Item(D::kCmdUserDefined, "User Defined Robots"), Separator(),
+                       Item(D::kCmdEditRobotInfo, "&Edit Robot Information"), Separator(),
+                       Item(D::kCmdShowUsedOnly, "Show used User-Agents only")}),
+    },
+};
+
+const DialogTemplate kTemplate{
+    D::kIdd,
+    "Vantor Standard",
+    402,
+    228,
+    kDlgMinimizeBox | kDlgAppWindow,
+    {
+        {kIdStatic, Ctl::GroupBox, "Agent Rules", 7, 7, 169, 158},
+        {D::kIdAgentList, Ctl::ComboDropList, "", 14, 19, 140, 125, kVScroll},
+        {D::kIdAgentPicker, Ctl::PushButton, "", 156, 20, 15, 11, kBitmap | kNotify, kBitmapPicker},
+        {kIdStatic, Ctl::Label, "Block These Directories and Files:", 13, 34, 131, 9, kTransparent},
+        {D::kIdDisallowList, Ctl::ListBox, "", 14, 44, 156, 115,
+         kNotify | kHScroll | kVScroll | kNoIntegralHeight},
+        {D::kIdClear, Ctl::PushButton, "&Clear", 7, 169, 41, 16},
+        {D::kIdRemove, Ctl::PushButton, "&Remove", 51, 169, 38, 16},
+        {D::kIdModify, Ctl::PushButton, "&Modify", 92, 169, 39, 16},
+        {D::kIdAdd, Ctl::PushButton, "&Add", 135, 169, 42, 16},
+        {D::kIdAddRemote, Ctl::PushButton, "<<<", 179, 76, 30, 14},
+        {D::kIdSiteGroup, Ctl::GroupBox, "Remote FTP Site", 212, 7, 183, 158},
+        {D::kIdRemoteTree, Ctl::TreeView, "Tree2", 217, 18, 174, 143, kShowSelAlways},
+        {D::kIdDownload, Ctl::PushButton, "Download Robots.Txt", 211, 168, 54, 18, kMultiLineText},
+        {D::kIdUpload, Ctl::PushButton, "&Upload Robots.Txt", 267, 168, 56, 18, kMultiLineText},
+        {D::kIdLogon, Ctl::PushButton, "&Logon FTP Server", 328, 168, 67, 17},
+        {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 33,
+         kMultiline | kReadOnly | kVScroll | kBorder | kSunken},
+    },
+    &kMainMenu,
+    kIconVantor,
+};
+
+}  // namespace
+
+const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
+    {kIdAdd, Notify::Clicked, &D::OnAdd},
+    {kIdModify, Notify::Clicked, &D::OnModify},
+    {kIdRemove, Notify::Clicked, &D::OnRemove},
+    {kCmdRemoveItem, Notify::Clicked, &D::OnRemove},
+    {kIdClear, Notify::Clicked, &D::OnClear},
+    {kCmdClearDisallowList, Notify::Clicked, &D::OnClearDisallowList},
+    {kIdAgentList, Notify::SelChange, &D::OnAgentChanged},
+    {kIdAgentPicker, Notify::Clicked, &D::OnAgentPicker},
+    {kCmdExit, Notify::Clicked, &D::OnExit},
+    {kCmdHelpContents, Notify::Clicked, &D::OnHelpContents},
+    {kCmdAbout, Notify::Clicked, &D::OnAbout},
+    {kCmdRobotManager, Notify::Clicked, &D::OnRobotManager},
+    {kCmdEditHeader, Notify::Clicked, &D::OnEditHeader},
+    {kCmdOptions, Notify::Clicked, &D::OnOptions},
+    {kCmdFileNew, Notify::Clicked, &D::OnFileNew},
+    {kCmdFileOpen, Notify::Clicked, &D::OnFileOpen},
+    {kCmdFileSave, Notify::Clicked, &D::OnFileSave},
+    {kCmdFileSaveAs, Notify::Clicked, &D::OnFileSaveAs},
+    {kCmdVerifySource, Notify::Clicked, &D::OnVerifySource},
+    {kCmdHomePage, Notify::Clicked, &D::OnHomePage},
+    {kIdLogon, Notify::Clicked, &D::OnLogon},
+    {kIdAddRemote, Notify::Clicked, &D::OnAddRemote},
+    {kIdUpload, Notify::Clicked, &D::OnUpload},
+    {kIdDownload, Notify::Clicked, &D::OnDownload},
+};
+
+CVantorDlg::CVantorDlg(CVantorApp& app, QWidget* parent)
+    : CDialog(kTemplate, parent), m_app(app), m_store(this), m_commands(m_store, *this) {
+    UseCommandTable(this, kCommands);
+}
+
+CVantorDlg::~CVantorDlg() = default;
+
+bool CVantorDlg::OnInitDialog() {
+    m_agents.SetDatabaseNumber(CAgentList::kNone);
+    m_agents.SetShowUsedOnly(false);
+    AppendSystemMenuItem(kSysCmdAbout, "&About Vantor...");
+
+    // No FTP connection yet.
+    EnableDlgItem(kIdUpload, false);
+    ShowNoConnection();
+    EnableDlgItem(kIdAddRemote, false);
+
+    UpdateControls();
+    m_commands.m_nEggStep = 0;
+
+    // The known robots fill the list, and a new user starts on its first entry.
+    FillAgentList();
+    ListSetCurSel(kIdAgentList, 0);
+    const int record = ListGetCount(kIdAgentList) > 0 ? ListGetItemData(kIdAgentList, 0) : -1;
+    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), 0);
+
+    m_store.CreateSessionFile();
+    m_commands.m_bProcessReport = false;
+    SetDlgItemText(kIdStatus, std::string(kProductLine) + "\r\n" + kNoticeLine);
+
+    m_agents.SetDatabaseNumber(CAgentList::kKnownRobots);
+    m_store.SetDatabase(CAgentList::kKnownRobots);
+    m_bModified = false;
+    UpdateTitle();
+    return true;
+}
+
+// ---- Status area, button states, caption
+
+void CVantorDlg::AppendStatusLine(const std::string& text) {
+    if (text.starts_with("::") && !m_commands.m_bProcessReport) return;
+    auto* status = Item<QPlainTextEdit>(kIdStatus);
+    if (!status) return;
+    // One block per line: the text already shown is never laid out again.
+    status->appendPlainText(
+        ToDisplayText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    status->verticalScrollBar()->setValue(status->verticalScrollBar()->maximum());
+    if (text.find("Done") != std::string::npos) UpdateControls();
+}
+
+void CVantorDlg::UpdateControls() {
+    const bool hasPaths = !m_store.WorkingList().empty();
+    EnableDlgItem(kIdRemove, hasPaths);
+    EnableDlgItem(kIdClear, hasPaths);
+    EnableDlgItem(kIdModify, hasPaths);
+    EnableDlgItem(kIdDownload, m_bRobotsFound);
+    EnableDlgItem(kIdUpload, m_bModified && IsFtpConnectionOpen());
+}
+
+void CVantorDlg::UpdateTitle() {
+    SetWindowText(document_file::Caption(m_strDocPath, m_bModified));
+}
+
+void CVantorDlg::MarkModified() {
+    m_bModified = true;
+    UpdateTitle();
+}
+
+void CVantorDlg::GrantAdmin() {
+    m_app.m_bAdmin = true;
+}
+
+// ---- The working list, mirrored in list box 1001
+
+void CVantorDlg::PathInserted(int position, const std::string& path) {
+    ListInsertString(kIdDisallowList, position, path);
+}
+
+void CVantorDlg::PathRemoved(int position) {
+    ListDeleteString(kIdDisallowList, position);
+}
+
+void CVantorDlg::PathChanged(int position, const std::string& path) {
+    ListSetString(kIdDisallowList, position, path);
+}
+
+void CVantorDlg::ListCleared() {
+    ListResetContent(kIdDisallowList);
+}
+
+void CVantorDlg::ReportProcessLine(const std::string& line) {
+    if (m_commands.m_bProcessReport) AppendStatusLine(line);
+}
+
+// ---- Rule editing
+
+void CVantorDlg::OnAdd() {
+    CAddPathDlg dialog(m_app.m_strHelpLocation, this);
+    if (dialog.DoModal() != kIdOk) return;
+    const std::string text = Trim(dialog.m_strPath);
+    if (text.empty()) return;
+    if (dialog.m_bAdvancedUsed)
+        m_commands.AddPathList(text);
+    else
+        m_commands.Add(text);
+}
+
+void CVantorDlg::OnModify() {
+    const int selected = ListGetCurSel(kIdDisallowList);
+    if (selected < 0) return;
+    CAddPathDlg dialog(m_app.m_strHelpLocation, this);
+    dialog.m_strCaption = "Modify Path Information";
+    dialog.m_bHideAdvanced = true;
+    dialog.m_strPath = m_store.WorkingList()[static_cast<size_t>(selected)];
+    for (;;) {
+        dialog.m_strPath = Trim(dialog.m_strPath);
+        if (dialog.DoModal() != kIdOk || dialog.m_strPath.empty()) return;
+        if (m_commands.FindNoCase(dialog.m_strPath) < 0) {
+            m_commands.Replace(selected, dialog.m_strPath);
+            ListSetCurSel(kIdDisallowList, selected);
+            return;
+        }
+        ShowMessageBox(this,
+                       "You cannot change this item to " + dialog.m_strPath +
+                           " because that path/directory is already listed in the disallow list.",
+                       "Vantor", MbIcon::Exclamation, MbButtons::Ok);
+    }
+}
+
+void CVantorDlg::OnRemove() {
+    const int selected = ListGetCurSel(kIdDisallowList);
+    if (selected < 0) {
+        if (m_commands.IsZupfelDue())
+            ShowMessageBox(this,
+                           "Why the heck did you tell me to remove an item from the disallow list "
+                           "without selecting an item to remove?",
+                           "Zupfel", MbIcon::None, MbButtons::Ok);
+        else
+            ShowMessageBox(this, "You have not selected the item to remove in the disallow list.",
+                           "Vantor", MbIcon::Information, MbButtons::Ok);
+    } else if (ShowMessageBox(this,
+                              "Are you sure you want to remove " +
+                                  m_store.WorkingList()[static_cast<size_t>(selected)] + "?",
+                              "Vantor", MbIcon::Question, MbButtons::YesNo, kIdNo) == kIdYes) {
+        m_commands.Remove(selected);
+    }
+    UpdateControls();
+}
+
+void CVantorDlg::OnClear() {
+    if (ShowMessageBox(
+            this, "Are you sure you want to remove all items in the disallow list for this bot?",
+            "Vantor", MbIcon::Question, MbButtons::YesNo, kIdNo) == kIdYes)
+        m_commands.Clear();
+    UpdateControls();
+}
+
+void CVantorDlg::OnClearDisallowList() {
+    if (ShowMessageBox(this, "Would you like to clear all the robot rules for this user-agent?",
+                       "Vantor", MbIcon::Question, MbButtons::YesNo, kIdNo) != kIdYes)
+        return;
+    m_commands.Clear();
+    UpdateControls();
+}
+
+// ---- The agent list and its picker
+
+void CVantorDlg::FillAgentList() {
+    const std::vector<CAgentList::Entry> entries = m_agents.BuildEntries(
+        m_store.Session(), [this](const std::string& line) { ReportProcessLine(line); });
+    ListResetContent(kIdAgentList);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int position = ListInsertString(kIdAgentList, static_cast<int>(i), entries[i].text);
+        ListSetItemData(kIdAgentList, position, entries[i].record);
+    }
+}
+
+void CVantorDlg::OnAgentChanged() {
+    const int selected = ListGetCurSel(kIdAgentList);
+    const int record = selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1;
+    m_store.OnAgentChanged(m_agents.UserAgentOf(record), selected);
+}
+
+void CVantorDlg::OnAgentPicker() {
+    MenuTemplate popup{kPickerMenu.id, kPickerMenu.items.front().items};
+    const int database = m_agents.DatabaseNumber();
+    popup.Find(kCmdKnownRobots)->checked =
+        database != CAgentList::kPopularEngines && database != CAgentList::kUserDefined;
+    popup.Find(kCmdPopularEngines)->checked = database == CAgentList::kPopularEngines;
+    popup.Find(kCmdUserDefined)->checked = database == CAgentList::kUserDefined;
+    popup.Find(kCmdShowUsedOnly)->checked = m_agents.ShowUsedOnly();
+
+    switch (TrackPopupMenu(popup, this, QCursor::pos())) {
+        case kCmdKnownRobots:
+            SwitchDatabase(CAgentList::kKnownRobots);
+            break;
+        case kCmdPopularEngines:
+            SwitchDatabase(CAgentList::kPopularEngines);
+            break;
+        case kCmdUserDefined:
+            SwitchDatabase(CAgentList::kUserDefined);
+            break;
+        case kCmdEditRobotInfo:
+            OnRobotManager();
+            break;
+        case kCmdShowUsedOnly:
+            // The list shown now must count as used, so it reaches the session file first.
+            m_store.CommitAgentList();
+            m_agents.SetShowUsedOnly(!m_agents.ShowUsedOnly());
+            FillAgentList();
+            ListSetCurSel(kIdAgentList, 0);
+            break;
+        default:
+            break;
+    }
+    // Also after Escape: the list shown is saved and the selected agent's list is shown.
+    OnAgentChanged();
+}
+
+void CVantorDlg::SwitchDatabase(int database) {
+    if (!m_agents.SwitchTo(database)) return;
+    m_store.SetDatabase(database);
+    FillAgentList();
+    if (ListGetCount(kIdAgentList) > 0) ListSetCurSel(kIdAgentList, 0);
+}
+
+// ---- Menus
+
+void CVantorDlg::OnHelpContents() {
+    OpenHelpPage(this, m_app.m_strHelpLocation, "help.htm");
+    m_commands.OnHelpContents();
+}
+
+void CVantorDlg::OnSysCommand(int id) {
+    if (id != kSysCmdAbout) return CDialog::OnSysCommand(id);
+    RunAboutBox();
+    m_commands.OnAboutClosed();
+}
+
+void CVantorDlg::OnAbout() {
+    RunAboutBox();
+}
+
+void CVantorDlg::RunAboutBox() {
+    CAboutDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CVantorDlg::OnRobotManager() {}
+
+void CVantorDlg::OnEditHeader() {
+    const CRobotsWriter writer(CVantorApp::SettingsFile());
+    CHeaderEditorDlg dialog(writer, m_app.m_strHelpLocation, this);
+    dialog.DoModal();
+}
+
+void CVantorDlg::OnOptions() {
+    CPreferencesDlg dialog(m_app, this);
+    dialog.DoModal();
+}
+
+void CVantorDlg::OnFileNew() {}
+void CVantorDlg::OnFileOpen() {}
+void CVantorDlg::OnFileSave() {}
+void CVantorDlg::OnFileSaveAs() {}
+void CVantorDlg::OnVerifySource() {}
+void CVantorDlg::OnHomePage() {}
+
+// ---- The FTP site
+
+void CVantorDlg::OnLogon() {}
+void CVantorDlg::OnAddRemote() {}
+void CVantorDlg::OnUpload() {}
+void CVantorDlg::OnDownload() {}
+
+bool CVantorDlg::IsFtpConnectionOpen() const {
+    return false;
+}
+
+void CVantorDlg::ShowNoConnection() {
+    auto* tree = Item<QTreeWidget>(kIdRemoteTree);
+    tree->clear();
+    tree->setRootIsDecorated(false);
+    auto* item = new QTreeWidgetItem(tree, QStringList(QStringLiteral("No Open FTP Connection")));
+    item->setIcon(0, QIcon(LoadBitmap(kBitmapNoConnection)));
+}
+
+// ---- Closing
+
+void CVantorDlg::OnOK() {
+    CloseWindow(kIdOk);
+}
+void CVantorDlg::OnCancel() {
+    CloseWindow(kIdCancel);
+}
+void CVantorDlg::OnExit() {
+    CloseWindow(kIdOk);
+}
+
+void CVantorDlg::CloseWindow(int result) {
+    if (QuerySaveChanges()) EndDialog(result);
+}
+
+bool CVantorDlg::QuerySaveChanges() {
+    if (!m_bModified) return true;
+    switch (ShowMessageBox(this, document_file::kUnsavedChangesQuestion, "Vantor",
+                           MbIcon::Exclamation, MbButtons::YesNoCancel, kIdYes)) {
+        case kIdCancel:
+            return false;
+        // A save cancelled in its file dialog keeps the edits and the window.
+        case kIdYes:
+            return SaveDocument();
+        default:
+            return true;
+    }
+}
+
+bool CVantorDlg::SaveDocument() {
+    return true;
+}

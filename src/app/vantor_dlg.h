@@ -1,0 +1,156 @@
+#pragma once
+
+#include <string>
+
+#include "robotdb/agent_list.h"
+#include "rules/rule_commands.h"
+#include "rules/rule_store.h"
+#include "rules/rule_store_view.h"
+#include "ui/dialog.h"
+
+class CVantorApp;
+
+// vantor's main window: the agent list and the disallow list of the chosen robot, the remote
+// FTP site, the status area and the menus; the whole program runs inside it.
+class CVantorDlg final : public ui::CDialog, public IRuleStoreView, public CRuleCommands::IHost {
+    Q_OBJECT
+
+public:
+    static constexpr int kIdd = 102;
+
+    // Controls.
+    static constexpr int kIdDisallowList = 1001;
+    static constexpr int kIdLogon = 1003;
+    static constexpr int kIdAddRemote = 1005;
+    static constexpr int kIdRemoteTree = 1006;
+    static constexpr int kIdAdd = 1008;
+    static constexpr int kIdRemove = 1016;
+    static constexpr int kIdAgentList = 1022;
+    static constexpr int kIdClear = 1023;
+    static constexpr int kIdStatus = 1030;
+    static constexpr int kIdAgentPicker = 1050;
+    static constexpr int kIdModify = 1052;
+    static constexpr int kIdSiteGroup = 1055;
+    static constexpr int kIdUpload = 1078;
+    static constexpr int kIdDownload = 1082;
+
+    // Menu commands (menu 144) and the system menu's About entry.
+    static constexpr int kCmdFileNew = 57600;
+    static constexpr int kCmdFileOpen = 57601;
+    static constexpr int kCmdFileSave = 57603;
+    static constexpr int kCmdFileSaveAs = 32787;
+    static constexpr int kCmdVerifySource = 32788;
+    static constexpr int kCmdExit = 1002;
+    static constexpr int kCmdRemoveItem = 32778;
+    static constexpr int kCmdClearDisallowList = 32779;
+    static constexpr int kCmdRobotManager = 32777;
+    static constexpr int kCmdEditHeader = 32789;
+    static constexpr int kCmdOptions = 32797;
+    static constexpr int kCmdHelpContents = 1017;
+    static constexpr int kCmdAbout = 1018;
+    static constexpr int kCmdHomePage = 32790;
+    static constexpr int kSysCmdAbout = 16;
+
+    // The agent picker (menu 153).
+    static constexpr int kCmdKnownRobots = 32780;
+    static constexpr int kCmdPopularEngines = 32781;
+    static constexpr int kCmdUserDefined = 32782;
+    static constexpr int kCmdEditRobotInfo = 32783;
+    static constexpr int kCmdShowUsedOnly = 32791;
+
+    // The status area's first two lines.
+    static constexpr const char* kProductLine = "Vantor SE";
+    static constexpr const char* kNoticeLine =
+        "Robot exclusion file editor.  Copyright (c) Halvex.  All rights reserved.";
+
+    explicit CVantorDlg(CVantorApp& app, QWidget* parent = nullptr);
+    ~CVantorDlg() override;
+
+    // Adds one line to the status area and keeps it in view; a line beginning "::" only while
+    // process report mode is on. A line that contains "Done" refreshes the button states.
+    void AppendStatusLine(const std::string& text) override;
+    // The button states follow the working list, the document and the FTP connection.
+    void UpdateControls() override;
+    // The caption and the site group's caption follow the document and the logon.
+    void UpdateTitle();
+    // Refills the agent list from the database in use; selects no entry.
+    void FillAgentList();
+
+    CRuleStore& RuleStore() { return m_store; }
+    const CAgentList& AgentList() const { return m_agents; }
+    const CRuleCommands& RuleCommands() const { return m_commands; }
+
+    // The open document: its file (empty while untitled) and whether it has unsaved changes.
+    std::string m_strDocPath;
+    bool m_bModified = false;
+    // The remote tree met robots.txt in the directory listed last (enables Download).
+    bool m_bRobotsFound = false;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSysCommand(int id) override;
+
+    // IRuleStoreView: the list box 1001 mirrors the working list.
+    void PathInserted(int position, const std::string& path) override;
+    void PathRemoved(int position) override;
+    void PathChanged(int position, const std::string& path) override;
+    void ListCleared() override;
+    void ReportProcessLine(const std::string& line) override;
+    QObject* MessageOwner() override { return this; }
+
+    // CRuleCommands::IHost.
+    void MarkModified() override;
+    void GrantAdmin() override;
+
+private:
+    // Rule editing.
+    void OnAdd();
+    void OnModify();
+    void OnRemove();
+    void OnClear();
+    void OnClearDisallowList();
+
+    // The agent list and its picker.
+    void OnAgentChanged();
+    void OnAgentPicker();
+    void SwitchDatabase(int database);
+
+    // Menus.
+    void OnExit();
+    void OnHelpContents();
+    void OnAbout();
+    void OnRobotManager();
+    void OnEditHeader();
+    void OnOptions();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnVerifySource();
+    void OnHomePage();
+
+    // The FTP site.
+    void OnLogon();
+    void OnAddRemote();
+    void OnUpload();
+    void OnDownload();
+    void ShowNoConnection();
+    bool IsFtpConnectionOpen() const;
+
+    void RunAboutBox();
+    // Closing, through the unsaved-changes question.
+    void CloseWindow(int result);
+    // The unsaved-changes question; false when the command must not go on.
+    bool QuerySaveChanges();
+    // Saves the document; false when the user cancelled the save.
+    bool SaveDocument();
+
+    CVantorApp& m_app;
+    CRuleStore m_store;
+    CAgentList m_agents;
+    CRuleCommands m_commands;
+
+    static const ui::CommandTable<CVantorDlg> kCommands;
+};

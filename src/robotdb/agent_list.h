@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "robotdb/record_file.h"
+
+class IniFile;
+
+// The robot database that fills the main window's agent list, and which of its records the list
+// shows: the database in use, the show-used filter and the user agent behind each entry.
+class CAgentList final {
+public:
+    // Database numbers: none chosen yet, known robots, popular search engines, user defined.
+    enum : int { kNone = 0, kKnownRobots = 1, kPopularEngines = 2, kUserDefined = 3 };
+
+    struct Entry {
+        std::string text;  // Name + "  (" + UserAgent + ")"
+        int record;        // the record's index in the database: the entry's item data
+    };
+
+    CAgentList() = default;
+    CAgentList(const CAgentList&) = delete;
+    CAgentList& operator=(const CAgentList&) = delete;
+
+    // The entries of the list in database order. With no database chosen yet the known robots
+    // are loaded first. With the show-used filter on, only user agents whose stored list exists
+    // in the session file are listed, each reported as "::" + ListCount + "--" + text.
+    std::vector<Entry> BuildEntries(IniFile& session,
+                                    const std::function<void(const std::string&)>& report);
+
+    // Loads the database's file unless it is the one in use; false when nothing changed.
+    bool SwitchTo(int database);
+    // The file of a database in the program folder (0 counts as the known robots).
+    static std::string DatabaseFile(int database);
+
+    // The user agent of a record as stored (untrimmed); empty for -1 or an index outside.
+    std::string UserAgentOf(int record);
+
+    CRecordFile& Database() { return m_AgentDatabase; }
+    int DatabaseNumber() const { return m_nDatabase; }
+    void SetDatabaseNumber(int database) { m_nDatabase = database; }
+    bool ShowUsedOnly() const { return m_bShowUsedAgentsOnly; }
+    void SetShowUsedOnly(bool on) { m_bShowUsedAgentsOnly = on; }
+
+private:
+    CRecordFile m_AgentDatabase;
+    int m_nDatabase = kNone;
+    bool m_bShowUsedAgentsOnly = false;
+};
