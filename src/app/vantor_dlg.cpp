@@ -192,7 +192,11 @@ void CVantorDlg::PathInserted(int position, const std::string& path) {
 }
 
 void CVantorDlg::PathRemoved(int position) {
+    const bool selected = ListGetCurSel(kIdDisallowList) == position;
     ListDeleteString(kIdDisallowList, position);
+    // The selection goes with the entry instead of moving on to its neighbour, so that a second
+    // Remove cannot take away an entry the user never chose.
+    if (selected) ListSetCurSel(kIdDisallowList, -1);
 }
 
 void CVantorDlg::PathChanged(int position, const std::string& path) {

@@ -1,0 +1,92 @@
+#include "app/preferences_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "app/help_location.h"
+#include "app/vantor_app.h"
+#include "platform/user_settings.h"
+#include "sandbox.h"
+#include "scripted_modals.h"
+
+namespace {
+
+using P = CPreferencesDlg;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    PreferencesTest() {
+        app.m_strHelpLocation = "/docs/vantor/";
+        app.m_bSortDirs = true;
+    }
+    void Run(const std::function<void(P&)>& script) {
+        P dlg(app);
+        modals.Expect<P>(script);
+        dlg.DoModal();
+    }
+
+    Sandbox sandbox;
+    ScriptedModals modals;
+    CVantorApp app;
+    UserSettings& settings = app.Settings();
+};
+
+TEST_F(PreferencesTest, OpensOnTheFolderOrOnTheSiteWithTheFolderTypedLast) {
+    settings.WriteInt("", "SortDirs", 0);
+    settings.WriteString("HelpInfo", "HardDriveHelp", "/old/help");
+    const struct {
+        const char* location;
+        bool fromDisk;
+        const char* shown;
+    } cases[] = {
+        {"/docs/vantor/", true, "/docs/vantor/"},
+        {"HTTP://help.example/", true, "HTTP://help.example/"},  // letter case counts
+        {"https://help.example/", false, "/old/help"},
+    };
+    for (const auto& c : cases) {
+        app.m_strHelpLocation = c.location;
+        Run([&](P& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(P::kIdHelpFromDisk), c.fromDisk) << c.location;
+            EXPECT_EQ(d.IsDlgButtonChecked(P::kIdHelpFromInternet), !c.fromDisk) << c.location;
+            EXPECT_EQ(d.GetDlgItemText(P::kIdHelpFolder), c.shown);
+            EXPECT_EQ(d.IsDlgItemEnabled(P::kIdHelpFolder), c.fromDisk);
+            EXPECT_FALSE(d.IsDlgButtonChecked(P::kIdSortDirs)) << "from the setting";
+            d.ClickDlgItem(c.fromDisk ? P::kIdHelpFromInternet : P::kIdHelpFromDisk);
+            EXPECT_EQ(d.IsDlgItemEnabled(P::kIdHelpFolder), !c.fromDisk);
+            d.ClickDlgItem(kIdCancel);
+        });
+    }
+    EXPECT_EQ(settings.GetInt("", "SortDirs", 1), 0) << "Cancel changes nothing";
+    EXPECT_TRUE(app.m_bSortDirs);
+}
+
+TEST_F(PreferencesTest, OkWritesTheSettingsAndChangesTheLocationAtOnce) {
+    const std::string programHelp = sandbox.Path("help/");
+    const struct {
+        bool fromDisk;
+        const char* typed;
+        std::string location;
+        std::string helpPath;
+        std::string hardDrive;
+    } cases[] = {
+        {true, "/srv/help", "/srv/help/", "/srv/help", "/srv/help"},
+        {false, "/ignored", BuiltInWebHelpLocation(), BuiltInWebHelpLocation(), "/srv/help"},
+        // An empty folder means the help folder beside the program, now and at the next start.
+        {true, "", programHelp, "", ""},
+    };
+    for (const auto& c : cases) {
+        Run([&](P& d) {
+            d.CheckDlgButton(P::kIdSortDirs, !c.fromDisk);
+            d.ClickDlgItem(c.fromDisk ? P::kIdHelpFromDisk : P::kIdHelpFromInternet);
+            d.SetDlgItemText(P::kIdHelpFolder, c.typed);
+            d.ClickDlgItem(kIdOk);
+            EXPECT_TRUE(d.IsEnded());
+        });
+        EXPECT_EQ(app.m_strHelpLocation, c.location) << c.typed;
+        EXPECT_EQ(settings.GetString("HelpInfo", "HelpPath"), c.helpPath) << c.typed;
+        EXPECT_EQ(settings.GetString("HelpInfo", "HardDriveHelp"), c.hardDrive) << c.typed;
+        EXPECT_EQ(app.m_bSortDirs, !c.fromDisk);
+        EXPECT_EQ(settings.GetInt("", "SortDirs", -1), c.fromDisk ? 0 : 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "rules/rule_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/strings.h"
+#include "rules/rule_store.h"
+#include "sandbox.h"
+#include "scripted_prompter.h"
+
+namespace {
+
+// The main window as the commands see it: status lines, modified marks and admin grants.
+class Host final : public CRuleCommands::IHost, public IRuleStoreView {
+public:
+    void AppendStatusLine(const std::string& text) override { status.push_back(text); }
+    void MarkModified() override { ++modified; }
+    void UpdateControls() override {}
+    void GrantAdmin() override { admin = true; }
+    void PathInserted(int, const std::string&) override {}
+    void PathRemoved(int) override {}
+    void PathChanged(int, const std::string&) override {}
+    void ListCleared() override {}
+    void ReportProcessLine(const std::string&) override {}
+    QObject* MessageOwner() override { return nullptr; }
+
+    std::vector<std::string> status;
+    int modified = 0;
+    bool admin = false;
+};
+
+using Lines = std::vector<std::string>;
+
+class RuleCommandsTest : public ::testing::Test {
+protected:
+    RuleCommandsTest() {
+        store.CreateSessionFile();
+        store.SetCurrentAgent("ExampleBot", 0);
+    }
+    const Lines& List() const { return store.WorkingList(); }
+    int StoredCount() { return store.Session().GetInt("ExampleBot", "ListCount", -1); }
+
+    Sandbox sandbox;
+    ScriptedPrompter prompter;
+    Host host;
+    CRuleStore store{&host};
+    CRuleCommands commands{store, host};
+};
+
+TEST_F(RuleCommandsTest, HiddenCommandsWriteTheirLinesAndAddNothing) {
+    const Lines kMalformed = {
+        "Error:  Unrecognized or Malformed Command.  Valid Vantor Commands Are:",
+        "cmd:traceallsteps\t\tzvu:mijocadl", "cmd:grantalldbwrite\t\tgrt:gekhcnhxep"};
+    const Lines kAdmin = {"Admin status granted.  You may now edit all databases."};
+    const struct {
+        const char* text;
+        Lines lines;
+        bool report;
+        bool admin;
+    } cases[] = {
+        {" cmd:traceallsteps\t",
+         {"::Command Recognized.  Now reporting program processes."},
+         true,
+         false},
+        {"zvu:mijocadl", {"The current temporary file for Vantor is {session}"}, false, false},
+        {"cmd:ownerlevels", kAdmin, false, true},
+        {"cmd:grantalldbwrite", kAdmin, false, true},
+        {"grt:gekhcnhxep",
+         {"You must be joking.  I am a serious program, not a comedian!",
+          "However, you may find an easter egg or two."},
+         false,
+         false},
+        {"cmd:", kMalformed, false, false},
+        {"cmd:TraceAllSteps", kMalformed, false, false},
+    };
+    for (const auto& c : cases) {
+        Host fresh;
+        CRuleStore freshStore{&fresh};
+        freshStore.CreateSessionFile();
+        CRuleCommands run{freshStore, fresh};
+        run.Add(c.text);
+        Lines expected = c.lines;
+        for (std::string& line : expected)
+            ReplaceFirst(line, "{session}", freshStore.SessionFile());
+        EXPECT_EQ(fresh.status, expected) << c.text;
+        EXPECT_EQ(run.m_bProcessReport, c.report) << c.text;
+        EXPECT_EQ(fresh.admin, c.admin) << c.text;
+        EXPECT_TRUE(freshStore.WorkingList().empty()) << c.text;
+        EXPECT_EQ(fresh.modified, 0) << "a command is no edit: " << c.text;
+    }
+}
+
+TEST_F(RuleCommandsTest, AddPutsASlashInFrontAndCommitsEvenARefusedDuplicate) {
+    commands.Add("  cgi-bin ");
+    commands.Add("ZVU:mijocadl");  // letter case counts: a path, not a command
+    EXPECT_EQ(List(), (Lines{"/cgi-bin", "/ZVU:mijocadl"}));
+    EXPECT_EQ(StoredCount(), 1);
+    prompter.Expect({nullptr, "/cgi-bin is already in the disallow list.", "Vantor",
+                     MbIcon::Information, MbButtons::Ok, 0},
+                    kIdOk);
+    commands.Add("/cgi-bin");
+    EXPECT_EQ(List().size(), 2u);
+    EXPECT_EQ(host.modified, 3);
+    commands.Add("/CGI-BIN");
+    EXPECT_EQ(List().back(), "/CGI-BIN") << "Add compares exactly";
+    EXPECT_EQ(commands.FindNoCase("/cgi-BIN"), 0) << "Modify's check ignores letter case";
+}
+
+TEST_F(RuleCommandsTest, AddPathListAddsEveryLineAndGoesOnAfterADuplicate) {
+    store.AddPathUnique("/b");
+    prompter.Expect({nullptr, "/b is already in the disallow list.", "Vantor", MbIcon::Information,
+                     MbButtons::Ok, 0},
+                    kIdOk);
+    commands.AddPathList("a \r\n/b\r\n\r\n  c\r\ncmd:traceallsteps");
+    EXPECT_EQ(List(), (Lines{"/b", "/a ", "/c", "/cmd:traceallsteps"}))
+        << "trailing blanks stay; hidden commands are only for the Add Path box";
+    EXPECT_FALSE(commands.m_bProcessReport);
+    EXPECT_EQ(StoredCount(), 3);
+    EXPECT_EQ(host.modified, 1);
+}
+
+TEST_F(RuleCommandsTest, ModifyKeepsThePositionAndRemovingTheLastPathForgetsTheAgent) {
+    for (const char* p : {"/a", "/b", "/c"}) store.AddPathUnique(p);
+    store.CommitAgentList();
+    commands.Replace(2, "/d");
+    EXPECT_EQ(List(), (Lines{"/a", "/b", "/d"}));
+    commands.Replace(0, " /e ");
+    EXPECT_EQ(List(), (Lines{" /e ", "/b", "/d"})) << "the new text is used as typed";
+    commands.Remove(1);
+    commands.Remove(0);
+    EXPECT_EQ(StoredCount(), 2) << "Remove does not commit";
+    commands.Remove(0);
+    EXPECT_EQ(StoredCount(), -1) << "an emptied list does not come back from the session file";
+    store.AddPathUnique("/x");
+    store.CommitAgentList();
+    commands.Clear();
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(StoredCount(), -1);
+    EXPECT_EQ(host.modified, 6);
+}
+
+TEST_F(RuleCommandsTest, JokeSequenceNeedsItsStepsInOrder) {
+    const struct {
+        const char* steps;  // A: About closed, H: Help Contents, X: Add "xtn-snb"
+        bool due;
+    } cases[] = {
+        {"AHHX", true}, {"AAHHX", true},  {"HHX", false},  {"AHHHX", false},
+        {"AHX", false}, {"AHHXX", false}, {"AHAHX", true},
+    };
+    for (const auto& c : cases) {
+        Host fresh;
+        CRuleStore freshStore{&fresh};
+        CRuleCommands run{freshStore, fresh};
+        for (const char* s = c.steps; *s; ++s) {
+            if (*s == 'A') run.OnAboutClosed();
+            if (*s == 'H') run.OnHelpContents();
+            if (*s != 'X') continue;
+            if (!freshStore.WorkingList().empty())
+                prompter.Expect({nullptr, "/xtn-snb is already in the disallow list.", "Vantor",
+                                 MbIcon::Information, MbButtons::Ok, 0},
+                                kIdOk);
+            run.Add(" xtn-snb ");
+        }
+        EXPECT_EQ(run.IsZupfelDue(), c.due) << c.steps;
+        EXPECT_EQ(freshStore.WorkingList(), Lines{"/xtn-snb"}) << "added like any other path";
+    }
+}
+
+}  // namespace
