@@ -142,6 +142,8 @@ bool CVantorDlg::OnInitDialog() {
     m_store.CreateSessionFile();
     m_commands.m_bProcessReport = false;
     SetDlgItemText(kIdStatus, std::string(kProductLine) + "\r\n" + kNoticeLine);
+    // The status area only grows: nothing to undo, and no copy of every line kept for undoing.
+    Item<QPlainTextEdit>(kIdStatus)->setUndoRedoEnabled(false);
 
     m_agents.SetDatabaseNumber(CAgentList::kKnownRobots);
     m_store.SetDatabase(CAgentList::kKnownRobots);
