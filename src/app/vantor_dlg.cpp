@@ -1,6 +1,7 @@
 #include "app/vantor_dlg.h"
 
 #include <QCursor>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -10,12 +11,18 @@
 #include "app/header_editor_dlg.h"
 #include "app/help_launcher.h"
 #include "app/preferences_dlg.h"
+#include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
+#include "platform/program_directory.h"
 #include "platform/prompter.h"
+#include "platform/shell.h"
+#include "platform/site.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "rules/add_path_dlg.h"
+#include "rules/robots_reader.h"
 #include "rules/robots_writer.h"
+#include "ui/file_dialogs.h"
 #include "ui/icons.h"
 #include "ui/menu.h"
 
@@ -176,6 +183,7 @@ void CVantorDlg::UpdateControls() {
 
 void CVantorDlg::UpdateTitle() {
     SetWindowText(document_file::Caption(m_strDocPath, m_bModified));
+    SetDlgItemText(kIdSiteGroup, document_file::SiteGroupCaption(m_bLoggedOn, m_strServer));
 }
 
 void CVantorDlg::MarkModified() {
@@ -380,12 +388,119 @@ void CVantorDlg::OnOptions() {
     dialog.DoModal();
 }
 
-void CVantorDlg::OnFileNew() {}
-void CVantorDlg::OnFileOpen() {}
-void CVantorDlg::OnFileSave() {}
-void CVantorDlg::OnFileSaveAs() {}
-void CVantorDlg::OnVerifySource() {}
-void CVantorDlg::OnHomePage() {}
+// ---- The document
+
+namespace {
+
+// The open and save dialogs of the File menu offer robots.txt among the text files.
+FileDialogRequest RobotsFileRequest(FileDialogRequest::Kind kind, QObject* owner) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.owner = owner;
+    request.initialName = "robots.txt";
+    request.filter = "Text Files (*.txt)|*.txt||";
+    if (kind == FileDialogRequest::Open) request.defaultExtension = "txt";
+    else request.overwritePrompt = true;
+    return request;
+}
+
+}  // namespace
+
+void CVantorDlg::OnFileNew() {
+    if (!QuerySaveChanges()) return;
+    m_store.ResetDocument();
+    SwitchOffShowUsedFilter();
+    m_strDocPath.clear();
+    m_strRemotePath.clear();
+    m_strRemoteDir.clear();
+    m_strRemoteFileName.clear();
+    m_bModified = false;
+    UpdateTitle();
+    UpdateControls();
+}
+
+void CVantorDlg::OnFileOpen() {
+    if (!QuerySaveChanges()) return;
+    const std::optional<std::string> path =
+        RunFileDialog(RobotsFileRequest(FileDialogRequest::Open, this));
+    if (!path) return;
+    m_strRemotePath.clear();
+    m_strRemoteDir.clear();
+    m_strRemoteFileName.clear();
+    LoadRobotsFile(*path);
+}
+
+void CVantorDlg::LoadRobotsFile(const std::string& path) {
+    CRobotsReader(GetProgramDirectory()).LoadRobotsFile(path, m_store.Session(), this);
+    SwitchOffShowUsedFilter();
+    // The selected entry's agent shows its rules from the file just read.
+    const int selected = ListGetCurSel(kIdAgentList);
+    const int record = selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1;
+    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), selected);
+    m_strDocPath = path;
+    m_bModified = false;
+    UpdateTitle();
+    UpdateControls();
+}
+
+void CVantorDlg::SwitchOffShowUsedFilter() {
+    if (!m_agents.ShowUsedOnly()) return;
+    m_agents.SetShowUsedOnly(false);
+    FillAgentList();
+    ListSetCurSel(kIdAgentList, 0);
+    const int record = ListGetCount(kIdAgentList) > 0 ? ListGetItemData(kIdAgentList, 0) : -1;
+    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), 0);
+}
+
+void CVantorDlg::OnFileSave() {
+    SaveDocument();
+}
+
+bool CVantorDlg::SaveDocument() {
+    std::string path = m_strDocPath;
+    if (document_file::NeedsName(path)) {
+        const std::optional<std::string> chosen =
+            RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this));
+        if (!chosen) return false;
+        path = *chosen;
+    }
+    return WriteDocument(path, CRobotsWriter::GetCreatedWithComment());
+}
+
+void CVantorDlg::OnFileSaveAs() {
+    const std::optional<std::string> path =
+        RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this));
+    if (path) WriteDocument(*path, CRobotsWriter::GetGeneratedByComment());
+}
+
+bool CVantorDlg::WriteDocument(const std::string& path, const std::string& commentBlock) {
+    std::string error;
+    if (!document_file::Write(path, commentBlock, GenerateText("\n"), &error)) {
+        // Nothing was written: the document keeps its name and its unsaved state.
+        ShowMessageBox(this, document_file::SaveFailedMessage(path, error), "Vantor",
+                       MbIcon::Exclamation, MbButtons::Ok);
+        return false;
+    }
+    m_strDocPath = path;
+    m_bModified = false;
+    UpdateTitle();
+    return true;
+}
+
+std::string CVantorDlg::GenerateText(std::string_view separator) {
+    m_store.CommitAgentList();
+    return CRobotsWriter(CVantorApp::SettingsFile()).BuildRobotsText(m_store.Session(), separator);
+}
+
+void CVantorDlg::OnVerifySource() {
+    CSourceEditorDlg dialog(m_app.m_strHelpLocation, this);
+    dialog.m_strSource = GenerateText("\r\n");
+    dialog.DoModal();
+}
+
+void CVantorDlg::OnHomePage() {
+    ShellOpen(HomePageAddress(), {}, nullptr);
+}
 
 // ---- The FTP site
 
@@ -436,6 +551,3 @@ bool CVantorDlg::QuerySaveChanges() {
     }
 }
 
-bool CVantorDlg::SaveDocument() {
-    return true;
-}

@@ -85,6 +85,16 @@ public:
     bool m_bModified = false;
     // The remote tree met robots.txt in the directory listed last (enables Download).
     bool m_bRobotsFound = false;
+    // The logon: whether a server is connected, and the server's name as the user gave it.
+    bool m_bLoggedOn = false;
+    std::string m_strServer;
+    // Where a downloaded robots.txt came from, for a later Upload.
+    std::string m_strRemoteFileName;
+    std::string m_strRemoteDir;
+    std::string m_strRemotePath;
+
+    // Replaces the document with the rules of a robots.txt file (Open, Download).
+    void LoadRobotsFile(const std::string& path);
 
 protected:
     bool OnInitDialog() override;
@@ -144,8 +154,14 @@ private:
     void CloseWindow(int result);
     // The unsaved-changes question; false when the command must not go on.
     bool QuerySaveChanges();
-    // Saves the document; false when the user cancelled the save.
+    // Save: false when the user cancelled the save or the file could not be written.
     bool SaveDocument();
+    // Writes the document with the comment block to path; tells the user when it cannot.
+    bool WriteDocument(const std::string& path, const std::string& commentBlock);
+    // The document's robots.txt text, the working list committed first.
+    std::string GenerateText(std::string_view separator);
+    // After New or a load: the agent list shows every robot again, with entry 0 selected.
+    void SwitchOffShowUsedFilter();
 
     CVantorApp& m_app;
     CRuleStore m_store;

@@ -70,10 +70,19 @@ std::string CRobotsWriter::BuildRobotsText(const std::string& sessionFile,
 std::string CRobotsWriter::BuildRobotsText(const std::string& sessionFile,
                                            std::string_view separator,
                                            const QDateTime& moment) const {
+    IniFile session(sessionFile);
+    return BuildRobotsText(session, separator, moment);
+}
+
+std::string CRobotsWriter::BuildRobotsText(IniFile& session, std::string_view separator) const {
+    return BuildRobotsText(session, separator, QDateTime::currentDateTime());
+}
+
+std::string CRobotsWriter::BuildRobotsText(IniFile& session, std::string_view separator,
+                                           const QDateTime& moment) const {
     std::string text = StampHeader(LoadHeaderTemplate(), moment);
     if (text.empty()) text = "# robots.txt";
 
-    IniFile session(sessionFile);
     const IniFile::Batch batch(session);
     // Every section is written, however many there are: an agent is never silently dropped.
     for (const std::string& rawName : session.SectionNames()) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class IniFile;
+
 // Turns the document into robots.txt text: the stamped header template, then one record per
 // user agent with stored rules, read afresh from the session file on every call.
 class CRobotsWriter final {
@@ -31,6 +33,10 @@ public:
     // The header and the records, lines separated by separator, no separator after the last.
     std::string BuildRobotsText(const std::string& sessionFile, std::string_view separator) const;
     std::string BuildRobotsText(const std::string& sessionFile, std::string_view separator,
+                                const QDateTime& moment) const;
+    // The same from a session already open (the rule store's, up to date in memory).
+    std::string BuildRobotsText(IniFile& session, std::string_view separator) const;
+    std::string BuildRobotsText(IniFile& session, std::string_view separator,
                                 const QDateTime& moment) const;
 
     // The block that Save and Upload write above the text; each line ends in "\n".

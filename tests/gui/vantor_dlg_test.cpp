@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/document_file.h"
@@ -517,29 +518,40 @@ TEST_F(VantorDlgTest, HelpContentsReportsAMissingPageAndMenusRunTheirDialogs) {
         d.ChooseMenuCommand(D::kCmdOptions);
         modals.Expect<CHeaderEditorDlg>([](CHeaderEditorDlg& h) { h.EndDialog(kIdCancel); });
         d.ChooseMenuCommand(D::kCmdEditHeader);
-        for (int command : {D::kCmdFileNew, D::kCmdFileOpen, D::kCmdFileSave, D::kCmdFileSaveAs,
-                            D::kCmdVerifySource, D::kCmdRobotManager})
-            d.ChooseMenuCommand(command);  // nothing yet
+        d.ChooseMenuCommand(D::kCmdRobotManager);  // nothing yet
         EXPECT_FALSE(d.IsEnded());
     });
 }
 
 TEST_F(VantorDlgTest, ClosingAsksAboutUnsavedChanges) {
+    const std::string saved = sandbox.Scratch() + "saved.txt";
     const struct {
         const char* how;
         bool modified;
         int answer;
+        std::optional<std::string> saveTo;  // Yes: the name chosen in the save dialog
         bool closes;
     } cases[] = {
-        {"exit", false, 0, true},         {"escape", true, kIdCancel, false},
-        {"close box", true, kIdNo, true}, {"enter", true, kIdYes, true},
-        {"exit", true, kIdCancel, false}, {"escape", false, 0, true},
+        {"exit", false, 0, {}, true},         {"escape", true, kIdCancel, {}, false},
+        {"close box", true, kIdNo, {}, true}, {"enter", true, kIdYes, saved, true},
+        {"exit", true, kIdCancel, {}, false}, {"escape", false, 0, {}, true},
+        // A save cancelled in its dialog keeps the window and the edits.
+        {"exit", true, kIdYes, std::nullopt, false},
     };
     for (const auto& c : cases) {
         D dlg(app);
+        ScriptedFileDialogs files;
         modals.Expect<D>([&](D& d) {
             d.m_bModified = c.modified;
             if (c.modified) prompter.Expect(kUnsavedChanges, c.answer);
+            if (c.answer == kIdYes) {
+                ui::FileDialogRequest save;
+                save.kind = ui::FileDialogRequest::Save;
+                save.initialName = "robots.txt";
+                save.filter = "Text Files (*.txt)|*.txt||";
+                save.overwritePrompt = true;
+                files.Expect(save, c.saveTo);
+            }
             const std::string how = c.how;
             if (how == "exit")
                 d.ChooseMenuCommand(D::kCmdExit);
@@ -550,6 +562,9 @@ TEST_F(VantorDlgTest, ClosingAsksAboutUnsavedChanges) {
             else
                 d.PressEnter(D::kIdDisallowList);
             EXPECT_EQ(d.IsEnded(), c.closes) << c.how << " " << c.answer;
+            if (c.saveTo) {
+                EXPECT_TRUE(QFile::exists(QString::fromStdString(*c.saveTo)));
+            }
             if (!d.IsEnded()) d.EndDialog(kIdCancel);
         });
         dlg.DoModal();

@@ -31,12 +31,19 @@ public:
     }
 };
 
+// The offscreen platform warns that it cannot size windows to their hints; nothing to see.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    qt_message_output(type, context, message);
+}
+
 }  // namespace
 
 // Every test program runs on the offscreen platform: no display, no terminal needed.
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    qInstallMessageHandler(QuietOffscreen);
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("vantor");
