@@ -169,8 +169,14 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
     const std::string keyName = OneLine(TrimView(key));
     const auto [it, added] = s.index.emplace(keyName, s.entries.size());
-    if (added) s.entries.push_back(Entry{keyName, OneLine(value), false});
-    else s.entries[it->second].value = OneLine(value);
+    if (added) {
+        s.entries.push_back(Entry{keyName, OneLine(value), false});
+    } else {
+        std::string& stored = s.entries[it->second].value;
+        // Writing the value a key already has changes nothing, on disk either.
+        if (stored == value && value.find_first_of("\r\n") == std::string_view::npos) return;
+        stored = OneLine(value);
+    }
     MarkChanged(sectionPos);
 }
 

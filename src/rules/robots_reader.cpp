@@ -19,6 +19,37 @@ struct Section {
     std::vector<std::string> paths;
 };
 
+// Finds a user agent as CRecordFile::FindByUserAgent does (ignoring case, stopping at the first
+// malformed record), without going through the records for every User-agent line of the file.
+class AgentIndex final {
+public:
+    explicit AgentIndex(const CRecordFile& db) {
+        for (int i = 0; i <= db.GetUpperBound(); ++i) {
+            const std::string line = db.GetLine(i);
+            const size_t first = line.find(CRecordFile::kSeparator);
+            const size_t second = first == std::string::npos
+                                      ? std::string::npos
+                                      : line.find(CRecordFile::kSeparator, first + 1);
+            if (second == std::string::npos) {
+                m_complete = false;  // the search ends here: later records are never found
+                return;
+            }
+            m_index.emplace(line.substr(first + 1, second - first - 1), i);
+        }
+    }
+    int Find(std::string_view agent) const {
+        const auto it = m_index.find(TrimView(agent));
+        return it == m_index.end() ? -1 : it->second;
+    }
+    void Appended(const std::string& agent, int index) {
+        if (m_complete) m_index.emplace(agent, index);
+    }
+
+private:
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_index;
+    bool m_complete = true;
+};
+
 }  // namespace
 
 CRobotsReader::CRobotsReader(std::string programDirectory)
@@ -75,6 +106,12 @@ bool CRobotsReader::LoadRobotsFile(const std::string& path, IniFile& session,
     popular.Load(m_programDirectory + "popularbots.rdb");
     user.Load(m_programDirectory + "userbots.rdb");
 
+    AgentIndex knownIndex(known);
+    AgentIndex popularIndex(popular);
+    AgentIndex userIndex(user);
+    const std::pair<CRecordFile*, const AgentIndex*> databases[] = {
+        {&known, &knownIndex}, {&popular, &popularIndex}, {&user, &userIndex}};
+
     std::string text;
     const bool readable = ReadWholeFile(path, text);
 
@@ -85,8 +122,8 @@ bool CRobotsReader::LoadRobotsFile(const std::string& path, IniFile& session,
             // The first database that knows the agent gives its spelling.
             std::string name;
             bool found = false;
-            for (CRecordFile* db : {&known, &popular, &user}) {
-                const int index = db->FindByUserAgent(agent);
+            for (const auto& [db, index_] : databases) {
+                const int index = index_->Find(agent);
                 if (index < 0) continue;
                 db->SelectRecord(index);
                 name = db->UserAgent;
@@ -103,7 +140,7 @@ bool CRobotsReader::LoadRobotsFile(const std::string& path, IniFile& session,
                 user.Description = AddedRobotDescription(path);
                 user.Owner.clear();
                 user.WebSite.clear();
-                user.StoreRecord(-1);
+                userIndex.Appended(agent, user.StoreRecord(-1));
                 name = agent;
             }
             // An agent named in several groups keeps one section with all its paths.
