@@ -41,7 +41,8 @@ void BM_BuildRobotsText(benchmark::State& state) {
     writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
     size_t size = 0;
     for (auto _ : state) {
-        const std::string text = writer.BuildRobotsText(store.SessionFile(), "\n");
+        // As Save does: from the rule store's session, which is current in memory.
+        const std::string text = writer.BuildRobotsText(store.Session(), "\n");
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -49,7 +50,24 @@ void BM_BuildRobotsText(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The same from the session file on disk, read afresh.
+void BM_BuildRobotsTextFromFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("TMPDIR", dir.path().toUtf8());
+    CRuleStore store;
+    store.CreateSessionFile();
+    FillAndCommit(store, static_cast<int>(state.range(0)));
+    const CRobotsWriter writer((dir.path() + "/vantor.ini").toStdString());
+    for (auto _ : state) benchmark::DoNotOptimize(writer.BuildRobotsText(store.SessionFile(), "\n"));
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_CommitEveryAgent)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_BuildRobotsText)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuildRobotsText)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuildRobotsTextFromFile)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
