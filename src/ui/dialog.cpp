@@ -138,6 +138,10 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
                                 Qt::AlignTop);
             // A mnemonic of a label moves the focus to the control after it (its buddy).
             label->setText(text);
+            if (c.style & kSunken) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setMargin(1);
+            }
             widget = label;
             break;
         }
