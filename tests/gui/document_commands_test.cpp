@@ -5,6 +5,7 @@
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
 #include "app/vantor_dlg.h"
+#include "main_window_fixture.h"
 #include "platform/site.h"
 #include "recorders.h"
 #include "rules/add_path_dlg.h"
@@ -33,14 +34,10 @@ FileDialogRequest Request(FileDialogRequest::Kind kind) {
     return r;
 }
 
-std::string Record(const std::string& name, const std::string& agent) {
-    return name + "\xFF" + agent + "\xFF\xFF\xFF\xFF\r\n";
-}
-
 // The file layout: every line ends in CR LF but the last.
 std::string CrLf(const std::string& text) { return CRobotsWriter::ToFileText(text); }
 
-class DocumentCommandsTest : public ::testing::Test {
+class DocumentCommandsTest : public MainWindowFixture {
 protected:
     DocumentCommandsTest() {
         sandbox.WriteSettings("[User]\r\nName=Tester\r\n[Preferences]\r\nHeader=# H\r\n");
@@ -50,38 +47,9 @@ protected:
         app.m_strHelpLocation = sandbox.Path("help/");
     }
 
-    void Run(const std::function<void(D&)>& script) {
-        D dlg(app);
-        modals.Expect<D>([&](D& d) {
-            script(d);
-            if (!d.IsEnded()) d.EndDialog(kIdCancel);
-        });
-        dlg.DoModal();
-    }
-
-    void Add(D& d, const std::string& text) {
-        modals.Expect<CAddPathDlg>([text](CAddPathDlg& a) {
-            a.SetDlgItemText(CAddPathDlg::kIdPath, text);
-            a.ClickDlgItem(kIdOk);
-        });
-        d.ClickDlgItem(D::kIdAdd);
-    }
-
-    static std::vector<std::string> Shown(D& d) {
-        std::vector<std::string> items;
-        for (int i = 0; i < d.ListGetCount(D::kIdDisallowList); ++i)
-            items.push_back(d.ListGetText(D::kIdDisallowList, i));
-        return items;
-    }
-
     std::string Scratch(const char* name) { return sandbox.Scratch() + name; }
 
-    Sandbox sandbox;
-    ScriptedPrompter prompter;
-    ScriptedModals modals;
     ScriptedFileDialogs files;
-    RecordingShell shell;
-    CVantorApp app;
 };
 
 TEST_F(DocumentCommandsTest, SaveAsksForANameOnceThenWritesToIt) {

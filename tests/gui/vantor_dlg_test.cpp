@@ -1,4 +1,5 @@
 #include "app/vantor_dlg.h"
+#include "main_window_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -26,11 +27,6 @@ namespace {
 
 using D = CVantorDlg;
 using Lines = std::vector<std::string>;
-
-std::string Record(const std::string& name, const std::string& agent) {
-    return name + "\xFF" + agent + "\xFF" + "Indexing\xFF\xFF" + "Owner\xFF" +
-           "https://x.example\r\n";
-}
 
 MessageRequest Duplicate(const std::string& path) {
     return {nullptr,       path + " is already in the disallow list.",
@@ -64,7 +60,7 @@ const std::string kClearQuestion =
 const std::string kClearAllQuestion =
     "Would you like to clear all the robot rules for this user-agent?";
 
-class VantorDlgTest : public ::testing::Test {
+class VantorDlgTest : public MainWindowFixture {
 protected:
     VantorDlgTest() {
         sandbox.WriteSettings();
@@ -74,25 +70,6 @@ protected:
         sandbox.WriteFile("popularbots.rdb", Record("Googlebot", "Googlebot") +
                                                  Record("Example Crawler", "ExampleBot"));
         app.m_strHelpLocation = sandbox.Path("help/");
-    }
-
-    // Runs the main window with the script acting in it; closes it afterwards without asking.
-    void Run(const std::function<void(D&)>& script) {
-        D dlg(app);
-        modals.Expect<D>([&](D& d) {
-            script(d);
-            if (!d.IsEnded()) d.EndDialog(kIdCancel);
-        });
-        dlg.DoModal();
-    }
-
-    // Add, with text typed into the Add Path box.
-    void Add(D& d, const std::string& text) {
-        modals.Expect<CAddPathDlg>([text](CAddPathDlg& a) {
-            a.SetDlgItemText(CAddPathDlg::kIdPath, text);
-            a.ClickDlgItem(kIdOk);
-        });
-        d.ClickDlgItem(D::kIdAdd);
     }
 
     void Picker(D& d, int command, std::function<void(const ui::MenuTemplate&)> check = {}) {
@@ -110,13 +87,6 @@ protected:
         QApplication::sendEvent(&d, &event);
     }
 
-    static Lines Items(D& d, int id) {
-        Lines items;
-        for (int i = 0; i < d.ListGetCount(id); ++i) items.push_back(d.ListGetText(id, i));
-        return items;
-    }
-    static Lines Shown(D& d) { return Items(d, D::kIdDisallowList); }
-
     // The status area's lines after the two it starts with.
     static Lines StatusLines(D& d) {
         const std::string text = d.GetDlgItemText(D::kIdStatus);
@@ -133,12 +103,6 @@ protected:
     }
 
     static bool Enabled(D& d, int id) { return d.IsDlgItemEnabled(id); }
-
-    Sandbox sandbox;
-    ScriptedPrompter prompter;
-    ScriptedModals modals;
-    RecordingShell shell;
-    CVantorApp app;
 };
 
 // The menu bar as "menu: item | - | item; ...", separators as "-".

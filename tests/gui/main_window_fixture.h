@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/vantor_app.h"
+#include "app/vantor_dlg.h"
+#include "recorders.h"
+#include "rules/add_path_dlg.h"
+#include "sandbox.h"
+#include "scripted_modals.h"
+#include "scripted_prompter.h"
+
+// The main window run offscreen in a sandbox, with every message, dialog and shell call scripted.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    using D = CVantorDlg;
+    using Lines = std::vector<std::string>;
+
+    // A robot database record with the given name and user agent.
+    static std::string Record(const std::string& name, const std::string& agent) {
+        return name + "\xFF" + agent + "\xFF" + "Indexing\xFF\xFF" + "Owner\xFF" +
+               "https://x.example\r\n";
+    }
+
+    // Runs the main window with the script acting in it; closes it afterwards without asking.
+    void Run(const std::function<void(D&)>& script) {
+        D dlg(app);
+        modals.Expect<D>([&](D& d) {
+            script(d);
+            if (!d.IsEnded()) d.EndDialog(kIdCancel);
+        });
+        dlg.DoModal();
+    }
+
+    // Add, with text typed into the Add Path box.
+    void Add(D& d, const std::string& text) {
+        modals.Expect<CAddPathDlg>([text](CAddPathDlg& a) {
+            a.SetDlgItemText(CAddPathDlg::kIdPath, text);
+            a.ClickDlgItem(kIdOk);
+        });
+        d.ClickDlgItem(D::kIdAdd);
+    }
+
+    static Lines Items(D& d, int id) {
+        Lines items;
+        for (int i = 0; i < d.ListGetCount(id); ++i) items.push_back(d.ListGetText(id, i));
+        return items;
+    }
+    // The disallow list as shown.
+    static Lines Shown(D& d) { return Items(d, D::kIdDisallowList); }
+
+    Sandbox sandbox;
+    ScriptedPrompter prompter;
+    ScriptedModals modals;
+    RecordingShell shell;
+    CVantorApp app;
+};
