@@ -215,6 +215,8 @@ void CVantorDlg::PathChanged(int position, const std::string& path) {
 
 void CVantorDlg::ListCleared() {
     ListResetContent(kIdDisallowList);
+    // Switching to an agent without rules adds nothing afterwards: the buttons follow here.
+    UpdateControls();
 }
 
 void CVantorDlg::ReportProcessLine(const std::string& line) {

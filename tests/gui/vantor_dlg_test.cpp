@@ -407,8 +407,11 @@ TEST_F(VantorDlgTest, PickerSwitchesDatabasesAndAUserAgentKeepsItsRules) {
         EXPECT_EQ(d.ListGetCurSel(D::kIdAgentList), 0);
         EXPECT_EQ(d.RuleStore().CurrentAgent(), "Googlebot");
         EXPECT_EQ(d.RuleStore().Database(), 2);
+        for (int id : {D::kIdRemove, D::kIdClear, D::kIdModify})
+            EXPECT_FALSE(Enabled(d, id)) << id << ": an agent without rules";
         d.SelectAsUser(D::kIdAgentList, 1);
         EXPECT_EQ(Shown(d), Lines{"/shared"}) << "one list per user agent, whatever the database";
+        EXPECT_TRUE(Enabled(d, D::kIdRemove));
 
         sandbox.WriteFile("popularbots.rdb", "");
         Picker(d, D::kCmdPopularEngines, [](const ui::MenuTemplate& menu) {
