@@ -9,12 +9,12 @@ namespace ui {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     int result;
 };
 
-std::vector<ButtonSpec> ButtonsOf(MbButtons buttons) {
+std::vector<ButtonChoice> ButtonsOf(MbButtons buttons) {
     switch (buttons) {
         case MbButtons::Ok: return {{QMessageBox::Ok, kIdOk}};
         case MbButtons::OkCancel: return {{QMessageBox::Ok, kIdOk}, {QMessageBox::Cancel, kIdCancel}};
@@ -48,19 +48,19 @@ int QtPrompter::Ask(const MessageRequest& request) {
                     ToDisplayText(request.text), QMessageBox::NoButton,
                     qobject_cast<QWidget*>(request.owner));
     box.setTextFormat(Qt::PlainText);
-    const std::vector<ButtonSpec> buttons = ButtonsOf(request.buttons);
-    for (const ButtonSpec& spec : buttons) {
-        QPushButton* button = box.addButton(spec.button);
-        if (spec.result == request.defaultButton || (!request.defaultButton && &spec == &buttons.front()))
+    const std::vector<ButtonChoice> buttons = ButtonsOf(request.buttons);
+    for (const ButtonChoice& choice : buttons) {
+        QPushButton* button = box.addButton(choice.button);
+        if (choice.result == request.defaultButton || (!request.defaultButton && &choice == &buttons.front()))
             box.setDefaultButton(button);
     }
     // Escape answers Cancel where there is one, else the only button.
-    for (const ButtonSpec& spec : buttons)
-        if (spec.result == kIdCancel || buttons.size() == 1) box.setEscapeButton(box.button(spec.button));
+    for (const ButtonChoice& choice : buttons)
+        if (choice.result == kIdCancel || buttons.size() == 1) box.setEscapeButton(box.button(choice.button));
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec& spec : buttons)
-        if (spec.button == clicked) return spec.result;
+    for (const ButtonChoice& choice : buttons)
+        if (choice.button == clicked) return choice.result;
     return buttons.size() == 1 ? buttons.front().result : kIdCancel;
 }
 
