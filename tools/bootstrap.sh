@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           libcurl4-openssl-dev libsodium-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          python3 python3-pyftpdlib vsftpd fonts-dejavu-core)
+          fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do
