@@ -31,18 +31,25 @@ void BM_CommitEveryAgent(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_BuildRobotsText(benchmark::State& state) {
+// A committed document of N agents and the writer with its header template.
+struct Document {
+    explicit Document(int agents) {
+        qputenv("TMPDIR", dir.path().toUtf8());
+        store.CreateSessionFile();
+        FillAndCommit(store, agents);
+        writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
+    }
     QTemporaryDir dir;
-    qputenv("TMPDIR", dir.path().toUtf8());
     CRuleStore store;
-    store.CreateSessionFile();
-    FillAndCommit(store, static_cast<int>(state.range(0)));
-    const CRobotsWriter writer((dir.path() + "/vantor.ini").toStdString());
-    writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
+    CRobotsWriter writer{(dir.path() + "/vantor.ini").toStdString()};
+};
+
+void BM_BuildRobotsText(benchmark::State& state) {
+    Document doc(static_cast<int>(state.range(0)));
     size_t size = 0;
     for (auto _ : state) {
         // As Save does: from the rule store's session, which is current in memory.
-        const std::string text = writer.BuildRobotsText(store.Session(), "\n");
+        const std::string text = doc.writer.BuildRobotsText(doc.store.Session(), "\n");
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -52,13 +59,9 @@ void BM_BuildRobotsText(benchmark::State& state) {
 
 // The same from the session file on disk, read afresh.
 void BM_BuildRobotsTextFromFile(benchmark::State& state) {
-    QTemporaryDir dir;
-    qputenv("TMPDIR", dir.path().toUtf8());
-    CRuleStore store;
-    store.CreateSessionFile();
-    FillAndCommit(store, static_cast<int>(state.range(0)));
-    const CRobotsWriter writer((dir.path() + "/vantor.ini").toStdString());
-    for (auto _ : state) benchmark::DoNotOptimize(writer.BuildRobotsText(store.SessionFile(), "\n"));
+    Document doc(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.writer.BuildRobotsText(doc.store.SessionFile(), "\n"));
     state.SetComplexityN(state.range(0));
 }
 
