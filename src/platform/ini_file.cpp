@@ -229,8 +229,8 @@ bool IniFile::Flush() {
         if (ReadStamp() != m_stamp || from >= m_offsets.size()) from = 0;
         std::string tail;
         int64_t offset = 0;
-        std::vector<int64_t> offsets(m_offsets.begin(),
-                                     m_offsets.begin() + static_cast<std::ptrdiff_t>(from));
+        // Offsets of the sections written now; those before `from` stay as they are.
+        std::vector<int64_t> offsets;
         if (from == 0) {
             for (const std::string& line : m_leading) tail += line + "\r\n";
         } else {
@@ -247,7 +247,8 @@ bool IniFile::Flush() {
                         ::ftruncate(fd, static_cast<off_t>(offsets.back())) == 0;
         ::close(fd);
         if (!ok) return false;
-        m_offsets = std::move(offsets);
+        m_offsets.resize(from);
+        m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
     } else {
         std::string text;
         for (const std::string& line : m_leading) text += line + "\r\n";
