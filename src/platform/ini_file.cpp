@@ -35,6 +35,31 @@ bool WriteAt(int fd, std::string_view data, off_t offset) {
 
 }  // namespace
 
+namespace {
+constexpr size_t kIndexedSection = 32;
+}
+
+IniFile::Entry* IniFile::Section::Find(std::string_view key) {
+    if (!index.empty()) {
+        const auto it = index.find(key);
+        return it == index.end() ? nullptr : &entries[it->second];
+    }
+    for (Entry& entry : entries)
+        if (!entry.raw && EqualsNoCase(entry.key, key)) return &entry;
+    return nullptr;
+}
+
+void IniFile::Section::Add(Entry entry) {
+    entries.push_back(std::move(entry));
+    if (entries.size() < kIndexedSection) return;
+    if (index.empty()) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].raw) index.emplace(entries[i].key, i);
+    } else if (!entries.back().raw) {
+        index.emplace(entries.back().key, entries.size() - 1);
+    }
+}
+
 IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
 
 IniFile::~IniFile() { Flush(); }
@@ -101,9 +126,8 @@ void IniFile::Parse(const std::string& text) {
         } else {
             entry.key = Trim(line.substr(0, equals));
             entry.value = std::string(line.substr(equals + 1));
-            current->index.emplace(entry.key, current->entries.size());
         }
-        current->entries.push_back(std::move(entry));
+        current->Add(std::move(entry));
     }
     m_unchanged = 0;
     m_offsets.clear();
@@ -140,9 +164,8 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue, size_t bufferSize) {
     Revalidate();
     std::string_view value = defaultValue;
-    if (const Section* s = Find(section)) {
-        const auto it = s->index.find(TrimView(key));
-        if (it != s->index.end()) value = s->entries[it->second].value;
+    if (Section* s = Find(section)) {
+        if (const Entry* entry = s->Find(TrimView(key))) value = entry->value;
     }
     value = TrimView(value);
     return bufferSize == 0 ? std::string(value) : CutToLength(value, bufferSize - 1);
@@ -168,11 +191,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     Section& s = FindOrAdd(section);
     const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
     const std::string keyName = OneLine(TrimView(key));
-    const auto [it, added] = s.index.emplace(keyName, s.entries.size());
-    if (added) {
-        s.entries.push_back(Entry{keyName, OneLine(value), false});
+    if (Entry* entry = s.Find(keyName); !entry) {
+        s.Add(Entry{keyName, OneLine(value), false});
     } else {
-        std::string& stored = s.entries[it->second].value;
+        std::string& stored = entry->value;
         // Writing the value a key already has changes nothing, on disk either.
         if (stored == value && value.find_first_of("\r\n") == std::string_view::npos) return;
         stored = OneLine(value);

@@ -76,7 +76,13 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
-        std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;  // key -> entry
+        // Key -> entry, kept only for large sections: a short one is searched in place, which
+        // keeps a document of thousands of small sections compact in memory.
+        std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
+
+        // The first entry with this key, or nullptr.
+        Entry* Find(std::string_view key);
+        void Add(Entry entry);
     };
     struct DiskStamp {
         bool exists = false;
