@@ -1,10 +1,9 @@
 #include "app/source_editor_dlg.h"
 
+#include "app/document_file.h"
 #include "app/help_launcher.h"
-#include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/site.h"
-#include "rules/robots_writer.h"
 #include "ui/file_dialogs.h"
 
 using namespace ui;
@@ -62,12 +61,10 @@ void CSourceEditorDlg::OnSaveAs() {
                                         "Text Files (*.txt)|*.txt||", "", true, false});
     if (!path) return;
 
-    const std::string bytes =
-        CRobotsWriter::ToFileText(GeneratedByLines() + GetDlgItemText(kIdSource));
     std::string reason;
-    if (!WriteFileReplacing(*path, bytes, 0666, &reason)) {
+    if (!document_file::Write(*path, GeneratedByLines(), GetDlgItemText(kIdSource), &reason)) {
         // A file that was not written must not be reported as saved.
-        ShowMessageBox(this, "The file " + *path + " could not be saved: " + reason + ".", "Vantor",
+        ShowMessageBox(this, document_file::SaveFailedMessage(*path, reason), "Vantor",
                        MbIcon::Exclamation, MbButtons::Ok);
         return;
     }
