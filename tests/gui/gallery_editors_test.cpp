@@ -9,23 +9,13 @@
 // Pictures of the editors and the About box under build/gallery/.
 namespace {
 
-template <class D>
-void Render(D& dialog, const std::string& name) {
-    ScriptedModals modals;
-    modals.Expect<D>([&](D& d) {
-        SaveGalleryPicture(d, std::to_string(D::kIdd) + "-" + name);
-        d.EndDialog(kIdCancel);
-    });
-    dialog.DoModal();
-}
-
 TEST(Gallery, SourceEditor) {
     CSourceEditorDlg dialog("https://help.example/vantor/");
     dialog.m_strSource =
         "# Acme  -- \r\n# Robot Exclusion File -- robots.txt\r\n# Author:   Ann Lee \r\n"
         "# Last Updated:  01/28/00 14:14:35\r\n\r\nUser-agent: ExampleBot\r\n"
         "Disallow: /cgi-bin/\r\nDisallow: /tmp/\r\n\r\nUser-agent: *\r\nDisallow: /private/";
-    Render(dialog, "source-editor");
+    RenderToGallery(dialog, "source-editor");
 }
 
 TEST(Gallery, HeaderEditor) {
@@ -34,12 +24,12 @@ TEST(Gallery, HeaderEditor) {
     dialog.m_strHeader =
         "# Acme  -- \r\n# Robot Exclusion File -- robots.txt\r\n# Author:   Ann Lee \r\n"
         "# Last Updated:  ---timestamp---";
-    Render(dialog, "header-editor");
+    RenderToGallery(dialog, "header-editor");
 }
 
 TEST(Gallery, AboutBox) {
     CAboutDlg dialog;
-    Render(dialog, "about");
+    RenderToGallery(dialog, "about");
 }
 
 }  // namespace

@@ -57,27 +57,15 @@ TEST_F(GalleryMainWindow, AgentPickerMenu) {
 
 TEST_F(GalleryMainWindow, PathDialogsAndPreferences) {
     CAddPathDlg add(app.m_strHelpLocation);
-    modals.Expect<CAddPathDlg>([](CAddPathDlg& d) {
+    RenderToGallery<CAddPathDlg>(add, "add-path", [](CAddPathDlg& d) {
         d.SetDlgItemText(CAddPathDlg::kIdPath, "/cgi-bin/");
-        SaveGalleryPicture(d, "133-add-path");
-        d.EndDialog(kIdCancel);
     });
-    add.DoModal();
-
     CAdvancedAddDlg advanced(app.m_strHelpLocation);
-    modals.Expect<CAdvancedAddDlg>([](CAdvancedAddDlg& d) {
+    RenderToGallery<CAdvancedAddDlg>(advanced, "advanced-add", [](CAdvancedAddDlg& d) {
         d.SetDlgItemText(CAdvancedAddDlg::kIdPaths, "/cgi-bin/\r\n/private/\r\n/tmp/");
-        SaveGalleryPicture(d, "162-advanced-add");
-        d.EndDialog(kIdCancel);
     });
-    advanced.DoModal();
-
     CPreferencesDlg preferences(app);
-    modals.Expect<CPreferencesDlg>([](CPreferencesDlg& d) {
-        SaveGalleryPicture(d, "165-preferences");
-        d.EndDialog(kIdCancel);
-    });
-    preferences.DoModal();
+    RenderToGallery(preferences, "preferences");
 }
 
 }  // namespace

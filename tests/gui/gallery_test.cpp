@@ -8,27 +8,13 @@
 // without starting a program.
 namespace {
 
-template <class D, class... Args>
-void Render(const std::string& name, std::function<void(D&)> prepare, Args&&... args) {
-    ScriptedModals modals;
-    D dialog(std::forward<Args>(args)...);
-    modals.Expect<D>([&](D& d) {
-        if (prepare) prepare(d);
-        SaveGalleryPicture(d, std::to_string(D::kIdd) + "-" + name);
-        d.EndDialog(kIdCancel);
-    });
-    dialog.DoModal();
-}
-
 TEST(Gallery, FirstTimeDialog) {
     Sandbox sandbox;
-    Render<CFirstTimeDlg>(
-        "first-time",
-        [](CFirstTimeDlg& d) {
-            d.SetDlgItemText(CFirstTimeDlg::kIdName, "Ann Lee");
-            d.SetDlgItemText(CFirstTimeDlg::kIdCompany, "Acme");
-        },
-        sandbox.Path("vantor.ini"));
+    CFirstTimeDlg dialog(sandbox.Path("vantor.ini"));
+    RenderToGallery<CFirstTimeDlg>(dialog, "first-time", [](CFirstTimeDlg& d) {
+        d.SetDlgItemText(CFirstTimeDlg::kIdName, "Ann Lee");
+        d.SetDlgItemText(CFirstTimeDlg::kIdCompany, "Acme");
+    });
 }
 
 }  // namespace

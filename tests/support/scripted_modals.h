@@ -49,3 +49,15 @@ private:
 
 // Saves a picture of the widget as gallery/<name>.png under the build folder.
 void SaveGalleryPicture(QWidget& widget, const std::string& name);
+
+// Runs the dialog, lets prepare fill it, and saves it as gallery/<resource id>-<name>.png.
+template <class D>
+void RenderToGallery(D& dialog, const std::string& name, std::function<void(D&)> prepare = {}) {
+    ScriptedModals modals;
+    modals.Expect<D>([&](D& d) {
+        if (prepare) prepare(d);
+        SaveGalleryPicture(d, std::to_string(D::kIdd) + "-" + name);
+        d.EndDialog(kIdCancel);
+    });
+    dialog.DoModal();
+}
