@@ -17,6 +17,18 @@ std::string Record(std::initializer_list<std::string> fields) {
     return line;
 }
 
+// Fills the field buffer, as a caller does before storing.
+void SetFields(CRecordFile& db, const std::string& name, const std::string& agent,
+               const std::string& purpose, const std::string& description,
+               const std::string& owner, const std::string& site) {
+    db.Name = name;
+    db.UserAgent = agent;
+    db.Purpose = purpose;
+    db.Description = description;
+    db.Owner = owner;
+    db.WebSite = site;
+}
+
 class RecordFileTest : public ::testing::Test {
 protected:
     std::string Path(const char* name) { return sandbox.Scratch() + name; }
@@ -40,12 +52,7 @@ TEST_F(RecordFileTest, MissingFileIsEmptyAndTheFirstWriteBackCreatesIt) {
         EXPECT_EQ(db.Load(path), 0);
         EXPECT_EQ(db.GetUpperBound(), -1);
         EXPECT_EQ(db.GetPath(), path);
-        db.Name = "N";
-        db.UserAgent = "U";
-        db.Purpose = "P";
-        db.Description = "D";
-        db.Owner = "O";
-        db.WebSite = "W";
+        SetFields(db, "N", "U", "P", "D", "O", "W");
         EXPECT_EQ(db.StoreRecord(-1), 0);
     }
     EXPECT_EQ(ReadBytes(path), "N\xFFU\xFFP\xFF" "D\xFFO\xFFW\r\n");
@@ -69,12 +76,7 @@ TEST_F(RecordFileTest, CommentsBlankLinesAndOuterBlanksAreDropped) {
 TEST_F(RecordFileTest, DescriptionsKeepTheirLineBreaks) {
     CRecordFile db;
     db.Load(Path("db.rdb"));
-    db.Name = "N";
-    db.UserAgent = "U";
-    db.Purpose = "";
-    db.Description = "first\r\nsecond\nthird";
-    db.Owner = "";
-    db.WebSite = "";
+    SetFields(db, "N", "U", "", "first\r\nsecond\nthird", "", "");
     db.StoreRecord(-1);
     EXPECT_EQ(db.GetLine(0), Record({"N", "U", "", "first\xFEsecondthird", "", ""}));
     db.Description.clear();
