@@ -142,9 +142,7 @@ bool CVantorDlg::OnInitDialog() {
 
     // The known robots fill the list, and a new user starts on its first entry.
     FillAgentList();
-    ListSetCurSel(kIdAgentList, 0);
-    const int record = ListGetCount(kIdAgentList) > 0 ? ListGetItemData(kIdAgentList, 0) : -1;
-    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), 0);
+    SelectFirstAgent();
 
     m_store.CreateSessionFile();
     m_commands.m_bProcessReport = false;
@@ -306,10 +304,18 @@ void CVantorDlg::FillAgentList() {
     }
 }
 
-void CVantorDlg::OnAgentChanged() {
+std::string CVantorDlg::SelectedUserAgent() {
     const int selected = ListGetCurSel(kIdAgentList);
-    const int record = selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1;
-    m_store.OnAgentChanged(m_agents.UserAgentOf(record), selected);
+    return m_agents.UserAgentOf(selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1);
+}
+
+void CVantorDlg::SelectFirstAgent() {
+    ListSetCurSel(kIdAgentList, 0);
+    m_store.SetCurrentAgent(SelectedUserAgent(), 0);
+}
+
+void CVantorDlg::OnAgentChanged() {
+    m_store.OnAgentChanged(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
 }
 
 void CVantorDlg::OnAgentPicker() {
@@ -436,9 +442,7 @@ void CVantorDlg::LoadRobotsFile(const std::string& path) {
     CRobotsReader(GetProgramDirectory()).LoadRobotsFile(path, m_store.Session(), this);
     SwitchOffShowUsedFilter();
     // The selected entry's agent shows its rules from the file just read.
-    const int selected = ListGetCurSel(kIdAgentList);
-    const int record = selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1;
-    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), selected);
+    m_store.SetCurrentAgent(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
     m_strDocPath = path;
     m_bModified = false;
     UpdateTitle();
@@ -449,9 +453,7 @@ void CVantorDlg::SwitchOffShowUsedFilter() {
     if (!m_agents.ShowUsedOnly()) return;
     m_agents.SetShowUsedOnly(false);
     FillAgentList();
-    ListSetCurSel(kIdAgentList, 0);
-    const int record = ListGetCount(kIdAgentList) > 0 ? ListGetItemData(kIdAgentList, 0) : -1;
-    m_store.SetCurrentAgent(m_agents.UserAgentOf(record), 0);
+    SelectFirstAgent();
 }
 
 void CVantorDlg::OnFileSave() {

@@ -124,6 +124,10 @@ private:
 
     // The agent list and its picker.
     void OnAgentChanged();
+    // The user agent of the selected entry of the agent list; empty when none is selected.
+    std::string SelectedUserAgent();
+    // Selects entry 0 and makes its agent the current one, committing nothing.
+    void SelectFirstAgent();
     void OnAgentPicker();
     void SwitchDatabase(int database);
 

@@ -8,6 +8,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "robotdb/record_file.h"
+#include "rules/rule_store.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ bool CRobotsReader::LoadRobotsFile(const std::string& path, IniFile& session,
 
     std::string ini;
     for (const Section& section : sections) {
-        ini += "[" + CutToLength(section.name, 599) + "]\r\nUserAgent=" + section.userAgent + "\r\n";
+        ini += "[" + CRuleStore::SectionOf(section.name) + "]\r\nUserAgent=" + section.userAgent + "\r\n";
         for (size_t i = 0; i < section.paths.size(); ++i)
             ini += std::to_string(i) + "=" + section.paths[i] + "\r\n";
         if (!section.paths.empty())
