@@ -4,6 +4,7 @@
 #include "platform/multiline_codec.h"
 #include "platform/program_directory.h"
 #include "platform/site.h"
+#include "platform/strings.h"
 #include "rules/rule_store.h"
 
 namespace {
@@ -52,9 +53,7 @@ std::string CRobotsWriter::FormatTimestamp(const QDateTime& moment) {
 
 std::string CRobotsWriter::StampHeader(std::string_view headerTemplate, const QDateTime& moment) {
     std::string header(headerTemplate);
-    const size_t at = header.find(kTimestampPlaceholder);
-    if (at != std::string::npos)
-        header.replace(at, kTimestampPlaceholder.size(), FormatTimestamp(moment));
+    ReplaceFirst(header, kTimestampPlaceholder, FormatTimestamp(moment));
     return header;
 }
 

@@ -46,7 +46,6 @@ public:
     // Adds path at position (-1 or outside the list: at the end) unless exactly the same text
     // is already there, which is refused with a message. Returns whether it was added.
     bool AddPathUnique(const std::string& path, int position = -1);
-    bool ContainsPath(const std::string& path) const { return m_present.contains(path); }
     void RemovePath(int position);
     void SetPath(int position, const std::string& path);
     void ClearWorkingList();
