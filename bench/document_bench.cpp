@@ -1,13 +1,15 @@
-// Open a large robots.txt (N agents, 20 Disallow lines each: about 500 KiB for 1,000 agents),
-// switch to an agent with rules, and save it. Each step must stay linear in the file's size.
+// Open and save a large robots.txt (agents of 20 Disallow lines each; 0.5, 1 and 2 MiB), each
+// figure beside a bare pass that splits the same bytes into lines, measured in the same run.
+// Open and save must stay linear in the file's size and within a small factor of that pass.
+#include <malloc.h>
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
-#include "app/document_file.h"
 #include "platform/atomic_file.h"
-#include "rules/robots_reader.h"
+#include "rules/document.h"
 #include "rules/robots_writer.h"
-#include "rules/rule_store.h"
 
 namespace {
 
@@ -15,12 +17,12 @@ constexpr int kPathsPerAgent = 20;
 
 std::string AgentName(int i) { return "ExampleCrawler-" + std::to_string(i); }
 
-// A program folder whose known robots hold every agent of the file (no questions asked), and
-// the robots.txt itself.
+// A program folder whose known robots hold every agent of the file (no questions asked), and a
+// robots.txt of about the size asked for.
 struct Site {
-    explicit Site(int agents) {
+    explicit Site(size_t kib) {
         std::string robots, file = "# A large site\n";
-        for (int a = 0; a < agents; ++a) {
+        for (int a = 0; file.size() < kib * 1024; ++a) {
             robots += "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) + "\xFF\xFF\xFF\xFF\r\n";
             file += "\nUser-agent: " + AgentName(a) + "\n";
             for (int p = 0; p < kPathsPerAgent; ++p)
@@ -39,53 +41,94 @@ struct Site {
     size_t size = 0;
 };
 
-void Open(const Site& site, CRuleStore& store) {
-    CRobotsReader(site.Home()).LoadRobotsFile(site.Path(), store.Session(), nullptr);
-    store.SetCurrentAgent("*", 0);
+// A document as the main window holds it, with its session file.
+struct Document {
+    explicit Document(const Site& site) : document(site.Home(), site.Home() + "vantor.ini", nullptr) {
+        document.Rules().CreateSessionFile();
+    }
+    CDocument document;
+};
+
+void Open(const Site& site, CDocument& document) {
+    document.Open(site.Path(), {});
+    document.Rules().SetCurrentAgent("*", 0);
+}
+
+void Save(const Site& site, CDocument& document) {
+    document.Save(site.Home() + "saved.txt", CRobotsWriter::GetCreatedWithComment());
+}
+
+void Finish(benchmark::State& state, const Site& site) {
+    state.counters["KiB"] = static_cast<double>(site.size) / 1024;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * site.size));
+    state.SetComplexityN(static_cast<int64_t>(site.size));
+}
+
+// What a good reader cannot go below: read the file and split it into lines.
+void BM_LineSplit(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string text;
+        ReadWholeFile(site.Path(), text);
+        size_t lines = 0;
+        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(
+                                                p, '\n', text.data() + text.size() - p)));
+             ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    Finish(state, site);
 }
 
 void BM_Open(benchmark::State& state) {
-    const Site site(static_cast<int>(state.range(0)));
-    CRuleStore store;
-    store.CreateSessionFile();
-    for (auto _ : state) Open(site, store);
-    state.counters["KiB"] = static_cast<double>(site.size) / 1024;
-    state.SetComplexityN(state.range(0));
+    const Site site(static_cast<size_t>(state.range(0)));
+    Document doc(site);
+    for (auto _ : state) Open(site, doc.document);
+    Finish(state, site);
+}
+
+void BM_OpenAndSave(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)));
+    Document doc(site);
+    for (auto _ : state) {
+        Open(site, doc.document);
+        Save(site, doc.document);
+    }
+    Finish(state, site);
+}
+
+// The heap that an open document holds, as a multiple of the file's size.
+void BM_OpenMemory(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)));
+    double ratio = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        Document doc(site);
+        Open(site, doc.document);
+        ratio = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(site.size);
+    }
+    state.counters["heap/file"] = ratio;
+    Finish(state, site);
 }
 
 void BM_SwitchAgent(benchmark::State& state) {
-    const Site site(static_cast<int>(state.range(0)));
-    CRuleStore store;
-    store.CreateSessionFile();
-    Open(site, store);
-    const std::string middle = AgentName(static_cast<int>(state.range(0)) / 2);
-    const std::string last = AgentName(static_cast<int>(state.range(0)) - 1);
-    bool toMiddle = true;
+    const Site site(static_cast<size_t>(state.range(0)));
+    Document doc(site);
+    Open(site, doc.document);
+    CRuleStore& store = doc.document.Rules();
+    bool toFirst = true;
     for (auto _ : state) {
-        store.OnAgentChanged(toMiddle ? middle : last, 0);
-        toMiddle = !toMiddle;
+        store.OnAgentChanged(toFirst ? AgentName(1) : AgentName(2), 0);
+        toFirst = !toFirst;
     }
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_Save(benchmark::State& state) {
-    const Site site(static_cast<int>(state.range(0)));
-    CRuleStore store;
-    store.CreateSessionFile();
-    Open(site, store);
-    store.OnAgentChanged(AgentName(1), 1);
-    const CRobotsWriter writer(site.Home() + "vantor.ini");
-    for (auto _ : state) {
-        store.CommitAgentList();
-        std::string error;
-        document_file::Write(site.Home() + "saved.txt", CRobotsWriter::GetCreatedWithComment(),
-                             writer.BuildRobotsText(store.Session(), "\n"), &error);
-    }
-    state.SetComplexityN(state.range(0));
+    Finish(state, site);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Open)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_SwitchAgent)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_Save)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+#define VANTOR_SIZES ->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Complexity()
+BENCHMARK(BM_LineSplit) VANTOR_SIZES;
+BENCHMARK(BM_Open) VANTOR_SIZES;
+BENCHMARK(BM_OpenAndSave) VANTOR_SIZES;
+BENCHMARK(BM_OpenMemory)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);

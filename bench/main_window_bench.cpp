@@ -34,7 +34,6 @@ private:
 class BenchFolder final {
 public:
     explicit BenchFolder(int robots) {
-        qputenv("VANTOR_HOME", (m_dir.path() + "/").toUtf8());
         qputenv("TMPDIR", m_dir.path().toUtf8());
         std::ofstream out((m_dir.path() + "/robots.rdb").toStdString(), std::ios::binary);
         for (int i = 0; i < robots; ++i) {
@@ -47,13 +46,15 @@ public:
         }
     }
 
+    std::string Home() const { return (m_dir.path() + "/").toStdString(); }
+
 private:
     QTemporaryDir m_dir;
 };
 
 void BM_AppendStatusLines(benchmark::State& state) {
     BenchFolder folder(1);
-    CVantorApp app;
+    CVantorApp app{folder.Home()};
     const int lines = static_cast<int>(state.range(0));
     InsideMainWindow hook([&](CVantorDlg& dlg) {
         for (auto _ : state) {
@@ -72,7 +73,7 @@ void BM_AppendStatusLines(benchmark::State& state) {
 
 void BM_FillAgentList(benchmark::State& state) {
     BenchFolder folder(static_cast<int>(state.range(0)));
-    CVantorApp app;
+    CVantorApp app{folder.Home()};
     InsideMainWindow hook([&](CVantorDlg& dlg) {
         for (auto _ : state) dlg.FillAgentList();
     });

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/prompter.h"
+#include "rules/header_template.h"
 #include "rules/robots_writer.h"
 #include "rules/rule_store.h"
 
@@ -37,11 +38,15 @@ struct Document {
         qputenv("TMPDIR", dir.path().toUtf8());
         store.CreateSessionFile();
         FillAndCommit(store, agents);
-        writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
+        header.Save("# Site rules\r\n# Last Updated:  ---timestamp---");
+    }
+    std::string Build() {
+        return CRobotsWriter::BuildRobotsText(CRobotsWriter::StampHeader(header.Load()),
+                                              store.Session(), "\n");
     }
     QTemporaryDir dir;
     CRuleStore store;
-    CRobotsWriter writer{(dir.path() + "/vantor.ini").toStdString()};
+    CHeaderTemplate header{(dir.path() + "/vantor.ini").toStdString()};
 };
 
 void BM_BuildRobotsText(benchmark::State& state) {
@@ -49,7 +54,7 @@ void BM_BuildRobotsText(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) {
         // As Save does: from the rule store's session, which is current in memory.
-        const std::string text = doc.writer.BuildRobotsText(doc.store.Session(), "\n");
+        const std::string text = doc.Build();
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -57,20 +62,7 @@ void BM_BuildRobotsText(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// The same from the session file on disk, read afresh.
-void BM_BuildRobotsTextFromFile(benchmark::State& state) {
-    Document doc(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.writer.BuildRobotsText(doc.store.SessionFile(), "\n"));
-    state.SetComplexityN(state.range(0));
-}
-
 }  // namespace
 
 BENCHMARK(BM_CommitEveryAgent)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuildRobotsText)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_BuildRobotsTextFromFile)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "app/help_launcher.h"
+#include "rules/robots_writer.h"
 #include "platform/prompter.h"
 
 using namespace ui;
@@ -50,9 +51,9 @@ const CommandTable<CHeaderEditorDlg> CHeaderEditorDlg::kCommands = {
     {kIdHelp, Notify::Clicked, &CHeaderEditorDlg::OnHelp},
 };
 
-CHeaderEditorDlg::CHeaderEditorDlg(const CRobotsWriter& writer, std::string helpLocation,
+CHeaderEditorDlg::CHeaderEditorDlg(const CHeaderTemplate& header, std::string helpLocation,
                                    QWidget* parent)
-    : CDialog(kTemplate, parent), m_writer(writer), m_strHelpLocation(std::move(helpLocation)) {
+    : CDialog(kTemplate, parent), m_header(header), m_strHelpLocation(std::move(helpLocation)) {
     UseCommandTable(this, kCommands);
 }
 
@@ -71,7 +72,7 @@ bool CHeaderEditorDlg::OnInitDialog() {
     // as unsaved, as the caption keeps saying; only loading and saving clear the flag.
     connect(edit->document(), &QTextDocument::modificationChanged, this,
             &CHeaderEditorDlg::OnModificationChanged, Qt::UniqueConnection);
-    if (m_strHeader.empty()) m_strHeader = m_writer.LoadHeaderTemplate();
+    if (m_strHeader.empty()) m_strHeader = m_header.Load();
     m_bClearingModified = true;
     SetDlgItemText(kIdHeader, m_strHeader);
     edit->document()->setModified(false);
@@ -91,8 +92,8 @@ void CHeaderEditorDlg::OnChangeHeader() {
 void CHeaderEditorDlg::OnSave() { SaveHeader(); }
 
 bool CHeaderEditorDlg::SaveHeader() {
-    if (!m_writer.SaveHeaderTemplate(GetDlgItemText(kIdHeader))) {
-        ShowMessageBox(this, SaveFailedMessage(m_writer.SettingsFile()), "Vantor",
+    if (!m_header.Save(GetDlgItemText(kIdHeader))) {
+        ShowMessageBox(this, SaveFailedMessage(m_header.SettingsFile()), "Vantor",
                        MbIcon::Exclamation, MbButtons::Ok);
         return false;
     }

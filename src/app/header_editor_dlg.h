@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/robots_writer.h"
+#include "rules/header_template.h"
 #include "ui/dialog.h"
 
 class QPlainTextEdit;
@@ -27,8 +27,8 @@ public:
         "The text of this header has been changed since you last saved it, would you like to "
         "save it now?";
 
-    // writer: the store of the header template.
-    CHeaderEditorDlg(const CRobotsWriter& writer, std::string helpLocation,
+    // header: the store of the header template.
+    CHeaderEditorDlg(const CHeaderTemplate& header, std::string helpLocation,
                      QWidget* parent = nullptr);
 
     // The text to show; when left empty, the stored template is shown.
@@ -52,7 +52,7 @@ private:
     void OnModificationChanged(bool modified);
     QPlainTextEdit* HeaderEdit() const;
 
-    CRobotsWriter m_writer;
+    CHeaderTemplate m_header;
     std::string m_strHelpLocation;
     bool m_bClearingModified = false;
     static const ui::CommandTable<CHeaderEditorDlg> kCommands;

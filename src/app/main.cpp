@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/vantor_app.h"
+#include "platform/program_directory.h"
 #include "ui/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
@@ -9,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("vantor");
     ui::QtPrompter prompter;
     InstallPrompter(&prompter);
-    CVantorApp app;
+    CVantorApp app(GetProgramDirectory());
     app.InitInstance();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "app/help_launcher.h"
 #include "app/help_location.h"
 #include "app/vantor_app.h"
-#include "platform/program_directory.h"
 #include "ui/icons.h"
 
 using namespace ui;
@@ -78,7 +77,7 @@ void CPreferencesDlg::OnOK() {
         settings.WriteString("HelpInfo", "HelpPath", folder);
         // The location the next start makes of this setting, so that an empty folder means the
         // help folder beside the program now as it will then.
-        m_app.m_strHelpLocation = HelpLocationFromSetting(folder, GetProgramDirectory());
+        m_app.m_strHelpLocation = HelpLocationFromSetting(folder, m_app.ProgramDirectory());
     } else {
         m_app.m_strHelpLocation = BuiltInWebHelpLocation();
         settings.WriteString("HelpInfo", "HelpPath", m_app.m_strHelpLocation);

@@ -1,6 +1,6 @@
 #include "app/source_editor_dlg.h"
 
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/help_launcher.h"
 #include "platform/prompter.h"
 #include "platform/site.h"
@@ -61,10 +61,10 @@ void CSourceEditorDlg::OnSaveAs() {
                                         "Text Files (*.txt)|*.txt||", "", true, false});
     if (!path) return;
 
-    std::string reason;
-    if (!document_file::Write(*path, GeneratedByLines(), GetDlgItemText(kIdSource), &reason)) {
+    const Status written = document_file::Write(*path, GeneratedByLines(), GetDlgItemText(kIdSource));
+    if (!written) {
         // A file that was not written must not be reported as saved.
-        ShowMessageBox(this, document_file::SaveFailedMessage(*path, reason), "Vantor",
+        ShowMessageBox(this, document_file::SaveFailedMessage(*path, written.text()), "Vantor",
                        MbIcon::Exclamation, MbButtons::Ok);
         return;
     }

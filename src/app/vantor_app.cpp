@@ -4,11 +4,9 @@
 #include "app/help_location.h"
 #include "app/user_info.h"
 #include "app/vantor_dlg.h"
-#include "platform/program_directory.h"
 
-CVantorApp::CVantorApp() = default;
-
-std::string CVantorApp::SettingsFile() { return GetProgramDirectory() + "vantor.ini"; }
+CVantorApp::CVantorApp(std::string programDirectory)
+    : m_strProgramDirectory(std::move(programDirectory)) {}
 
 bool CVantorApp::InitInstance() {
     for (;;) {
@@ -20,7 +18,7 @@ bool CVantorApp::InitInstance() {
     m_bCheckCommonRoots = true;
     m_bSortDirs = m_settings.GetInt("", "SortDirs", 1) != 0;
     m_strHelpLocation =
-        HelpLocationFromSetting(m_settings.GetString("HelpInfo", "HelpPath"), GetProgramDirectory());
+        HelpLocationFromSetting(m_settings.GetString("HelpInfo", "HelpPath"), m_strProgramDirectory);
     m_bAdmin = false;
     CVantorDlg mainWindow(*this);
     mainWindow.DoModal();

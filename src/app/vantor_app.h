@@ -8,14 +8,16 @@
 // program shares, handed to whoever needs it.
 class CVantorApp final {
 public:
-    CVantorApp();
+    // programDirectory: the folder of the data files, ending in "/", worked out once at start.
+    explicit CVantorApp(std::string programDirectory);
 
     // The whole run: the first-time dialog until the user's name is known, the shared state,
     // then the main window. Returns false, as the program ends when it returns.
     bool InitInstance();
 
-    // The settings file: the program folder + vantor.ini, built each time it is needed.
-    static std::string SettingsFile();
+    const std::string& ProgramDirectory() const { return m_strProgramDirectory; }
+    // The settings file: the program folder + vantor.ini.
+    std::string SettingsFile() const { return m_strProgramDirectory + "vantor.ini"; }
     UserSettings& Settings() { return m_settings; }
 
     std::string m_strUserName;
@@ -25,5 +27,6 @@ public:
     bool m_bAdmin = false;
 
 private:
+    std::string m_strProgramDirectory;
     UserSettings m_settings;
 };

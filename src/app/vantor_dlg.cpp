@@ -7,13 +7,11 @@
 #include <QTreeWidget>
 
 #include "app/about_dlg.h"
-#include "app/document_file.h"
 #include "app/header_editor_dlg.h"
 #include "app/help_launcher.h"
 #include "app/preferences_dlg.h"
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
-#include "platform/program_directory.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "platform/site.h"
@@ -21,6 +19,7 @@
 #include "platform/text_encoding.h"
 #include "rules/add_path_dlg.h"
 #include "rules/robots_reader.h"
+#include "rules/document_file.h"
 #include "rules/robots_writer.h"
 #include "ui/file_dialogs.h"
 #include "ui/icons.h"
@@ -121,7 +120,11 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
 };
 
 CVantorDlg::CVantorDlg(CVantorApp& app, QWidget* parent)
-    : CDialog(kTemplate, parent), m_app(app), m_store(this), m_commands(m_store, *this) {
+    : CDialog(kTemplate, parent),
+      m_app(app),
+      m_document(app.ProgramDirectory(), app.SettingsFile(), this),
+      m_agents(app.ProgramDirectory()),
+      m_commands(m_document) {
     UseCommandTable(this, kCommands);
 }
 
@@ -144,15 +147,14 @@ bool CVantorDlg::OnInitDialog() {
     FillAgentList();
     SelectFirstAgent();
 
-    m_store.CreateSessionFile();
+    RuleStore().CreateSessionFile();
     m_commands.m_bProcessReport = false;
     SetDlgItemText(kIdStatus, std::string(kProductLine) + "\r\n" + kNoticeLine);
     // The status area only grows: nothing to undo, and no copy of every line kept for undoing.
     Item<QPlainTextEdit>(kIdStatus)->setUndoRedoEnabled(false);
 
     m_agents.SetDatabaseNumber(CAgentList::kKnownRobots);
-    m_store.SetDatabase(CAgentList::kKnownRobots);
-    m_bModified = false;
+    RuleStore().SetDatabase(CAgentList::kKnownRobots);
     UpdateTitle();
     return true;
 }
@@ -171,23 +173,20 @@ void CVantorDlg::AppendStatusLine(const std::string& text) {
 }
 
 void CVantorDlg::UpdateControls() {
-    const bool hasPaths = !m_store.WorkingList().empty();
+    const bool hasPaths = !RuleStore().WorkingList().empty();
     EnableDlgItem(kIdRemove, hasPaths);
     EnableDlgItem(kIdClear, hasPaths);
     EnableDlgItem(kIdModify, hasPaths);
     EnableDlgItem(kIdDownload, m_bRobotsFound);
-    EnableDlgItem(kIdUpload, m_bModified && IsFtpConnectionOpen());
+    EnableDlgItem(kIdUpload, m_document.IsModified() && IsFtpConnectionOpen());
 }
 
 void CVantorDlg::UpdateTitle() {
-    SetWindowText(document_file::Caption(m_strDocPath, m_bModified));
+    SetWindowText(document_file::Caption(m_document.Path(), m_document.IsModified()));
     SetDlgItemText(kIdSiteGroup, document_file::SiteGroupCaption(m_bLoggedOn, m_strServer));
 }
 
-void CVantorDlg::MarkModified() {
-    m_bModified = true;
-    UpdateTitle();
-}
+void CVantorDlg::DocumentStateChanged() { UpdateTitle(); }
 
 void CVantorDlg::GrantAdmin() {
     m_app.m_bAdmin = true;
@@ -217,10 +216,6 @@ void CVantorDlg::ListCleared() {
     UpdateControls();
 }
 
-void CVantorDlg::ReportProcessLine(const std::string& line) {
-    if (m_commands.m_bProcessReport) AppendStatusLine(line);
-}
-
 // ---- Rule editing
 
 void CVantorDlg::OnAdd() {
@@ -240,7 +235,7 @@ void CVantorDlg::OnModify() {
     CAddPathDlg dialog(m_app.m_strHelpLocation, this);
     dialog.m_strCaption = "Modify Path Information";
     dialog.m_bHideAdvanced = true;
-    dialog.m_strPath = m_store.WorkingList()[static_cast<size_t>(selected)];
+    dialog.m_strPath = RuleStore().WorkingList()[static_cast<size_t>(selected)];
     for (;;) {
         dialog.m_strPath = Trim(dialog.m_strPath);
         if (dialog.DoModal() != kIdOk || dialog.m_strPath.empty()) return;
@@ -269,7 +264,7 @@ void CVantorDlg::OnRemove() {
                            "Vantor", MbIcon::Information, MbButtons::Ok);
     } else if (ShowMessageBox(this,
                               "Are you sure you want to remove " +
-                                  m_store.WorkingList()[static_cast<size_t>(selected)] + "?",
+                                  RuleStore().WorkingList()[static_cast<size_t>(selected)] + "?",
                               "Vantor", MbIcon::Question, MbButtons::YesNo, kIdNo) == kIdYes) {
         m_commands.Remove(selected);
     }
@@ -296,7 +291,8 @@ void CVantorDlg::OnClearDisallowList() {
 
 void CVantorDlg::FillAgentList() {
     const std::vector<CAgentList::Entry> entries = m_agents.BuildEntries(
-        m_store.Session(), [this](const std::string& line) { ReportProcessLine(line); });
+        [this](const std::string& agent) { return RuleStore().Session().StoredCount(agent); },
+        [this](const std::string& line) { AppendStatusLine(line); });
     ListResetContent(kIdAgentList);
     for (size_t i = 0; i < entries.size(); ++i) {
         const int position = ListInsertString(kIdAgentList, static_cast<int>(i), entries[i].text);
@@ -311,11 +307,11 @@ std::string CVantorDlg::SelectedUserAgent() {
 
 void CVantorDlg::SelectFirstAgent() {
     ListSetCurSel(kIdAgentList, 0);
-    m_store.SetCurrentAgent(SelectedUserAgent(), 0);
+    RuleStore().SetCurrentAgent(SelectedUserAgent(), 0);
 }
 
 void CVantorDlg::OnAgentChanged() {
-    m_store.OnAgentChanged(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
+    RuleStore().OnAgentChanged(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
 }
 
 void CVantorDlg::OnAgentPicker() {
@@ -342,7 +338,7 @@ void CVantorDlg::OnAgentPicker() {
             break;
         case kCmdShowUsedOnly:
             // The list shown now must count as used, so it reaches the session file first.
-            m_store.CommitAgentList();
+            RuleStore().CommitAgentList();
             m_agents.SetShowUsedOnly(!m_agents.ShowUsedOnly());
             FillAgentList();
             ListSetCurSel(kIdAgentList, 0);
@@ -356,7 +352,7 @@ void CVantorDlg::OnAgentPicker() {
 
 void CVantorDlg::SwitchDatabase(int database) {
     if (!m_agents.SwitchTo(database)) return;
-    m_store.SetDatabase(database);
+    RuleStore().SetDatabase(database);
     FillAgentList();
     if (ListGetCount(kIdAgentList) > 0) ListSetCurSel(kIdAgentList, 0);
 }
@@ -386,8 +382,7 @@ void CVantorDlg::RunAboutBox() {
 void CVantorDlg::OnRobotManager() {}
 
 void CVantorDlg::OnEditHeader() {
-    const CRobotsWriter writer(CVantorApp::SettingsFile());
-    CHeaderEditorDlg dialog(writer, m_app.m_strHelpLocation, this);
+    CHeaderEditorDlg dialog(m_document.Header(), m_app.m_strHelpLocation, this);
     dialog.DoModal();
 }
 
@@ -416,14 +411,8 @@ FileDialogRequest RobotsFileRequest(FileDialogRequest::Kind kind, QObject* owner
 
 void CVantorDlg::OnFileNew() {
     if (!QuerySaveChanges()) return;
-    m_store.ResetDocument();
+    m_document.New();
     SwitchOffShowUsedFilter();
-    m_strDocPath.clear();
-    m_strRemotePath.clear();
-    m_strRemoteDir.clear();
-    m_strRemoteFileName.clear();
-    m_bModified = false;
-    UpdateTitle();
     UpdateControls();
 }
 
@@ -432,20 +421,19 @@ void CVantorDlg::OnFileOpen() {
     const std::optional<std::string> path =
         RunFileDialog(RobotsFileRequest(FileDialogRequest::Open, this));
     if (!path) return;
-    m_strRemotePath.clear();
-    m_strRemoteDir.clear();
-    m_strRemoteFileName.clear();
+    m_document.ClearRemoteOrigin();
     LoadRobotsFile(*path);
 }
 
 void CVantorDlg::LoadRobotsFile(const std::string& path) {
-    CRobotsReader(GetProgramDirectory()).LoadRobotsFile(path, m_store.Session(), this);
+    m_document.Open(path, [this](const std::string& agent) {
+        return ShowMessageBox(this, CRobotsReader::UnknownAgentQuestion(agent),
+                              "Unknown Robot Found", MbIcon::Question, MbButtons::YesNo,
+                              kIdYes) == kIdYes;
+    });
     SwitchOffShowUsedFilter();
     // The selected entry's agent shows its rules from the file just read.
-    m_store.SetCurrentAgent(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
-    m_strDocPath = path;
-    m_bModified = false;
-    UpdateTitle();
+    RuleStore().SetCurrentAgent(SelectedUserAgent(), ListGetCurSel(kIdAgentList));
     UpdateControls();
 }
 
@@ -461,7 +449,7 @@ void CVantorDlg::OnFileSave() {
 }
 
 bool CVantorDlg::SaveDocument() {
-    std::string path = m_strDocPath;
+    std::string path = m_document.Path();
     if (document_file::NeedsName(path)) {
         const std::optional<std::string> chosen =
             RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this));
@@ -478,27 +466,16 @@ void CVantorDlg::OnFileSaveAs() {
 }
 
 bool CVantorDlg::WriteDocument(const std::string& path, const std::string& commentBlock) {
-    std::string error;
-    if (!document_file::Write(path, commentBlock, GenerateText("\n"), &error)) {
-        // Nothing was written: the document keeps its name and its unsaved state.
-        ShowMessageBox(this, document_file::SaveFailedMessage(path, error), "Vantor",
+    const Status saved = m_document.Save(path, commentBlock);
+    if (!saved)
+        ShowMessageBox(this, document_file::SaveFailedMessage(path, saved.text()), "Vantor",
                        MbIcon::Exclamation, MbButtons::Ok);
-        return false;
-    }
-    m_strDocPath = path;
-    m_bModified = false;
-    UpdateTitle();
-    return true;
-}
-
-std::string CVantorDlg::GenerateText(std::string_view separator) {
-    m_store.CommitAgentList();
-    return CRobotsWriter(CVantorApp::SettingsFile()).BuildRobotsText(m_store.Session(), separator);
+    return saved.ok();
 }
 
 void CVantorDlg::OnVerifySource() {
     CSourceEditorDlg dialog(m_app.m_strHelpLocation, this);
-    dialog.m_strSource = GenerateText("\r\n");
+    dialog.m_strSource = m_document.Generate("\r\n");
     dialog.DoModal();
 }
 
@@ -542,7 +519,7 @@ void CVantorDlg::CloseWindow(int result) {
 }
 
 bool CVantorDlg::QuerySaveChanges() {
-    if (!m_bModified) return true;
+    if (!m_document.IsModified()) return true;
     switch (ShowMessageBox(this, document_file::kUnsavedChangesQuestion, "Vantor",
                            MbIcon::Exclamation, MbButtons::YesNoCancel, kIdYes)) {
         case kIdCancel:

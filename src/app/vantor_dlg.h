@@ -3,16 +3,16 @@
 #include <string>
 
 #include "robotdb/agent_list.h"
+#include "rules/document.h"
+#include "rules/document_observer.h"
 #include "rules/rule_commands.h"
-#include "rules/rule_store.h"
-#include "rules/rule_store_view.h"
 #include "ui/dialog.h"
 
 class CVantorApp;
 
 // vantor's main window: the agent list and the disallow list of the chosen robot, the remote
 // FTP site, the status area and the menus; the whole program runs inside it.
-class CVantorDlg final : public ui::CDialog, public IRuleStoreView, public CRuleCommands::IHost {
+class CVantorDlg final : public ui::CDialog, public IDocumentObserver {
     Q_OBJECT
 
 public:
@@ -76,22 +76,16 @@ public:
     // Refills the agent list from the database in use; selects no entry.
     void FillAgentList();
 
-    CRuleStore& RuleStore() { return m_store; }
+    CDocument& Document() { return m_document; }
+    CRuleStore& RuleStore() { return m_document.Rules(); }
     const CAgentList& AgentList() const { return m_agents; }
     const CRuleCommands& RuleCommands() const { return m_commands; }
 
-    // The open document: its file (empty while untitled) and whether it has unsaved changes.
-    std::string m_strDocPath;
-    bool m_bModified = false;
     // The remote tree met robots.txt in the directory listed last (enables Download).
     bool m_bRobotsFound = false;
     // The logon: whether a server is connected, and the server's name as the user gave it.
     bool m_bLoggedOn = false;
     std::string m_strServer;
-    // Where a downloaded robots.txt came from, for a later Upload.
-    std::string m_strRemoteFileName;
-    std::string m_strRemoteDir;
-    std::string m_strRemotePath;
 
     // Replaces the document with the rules of a robots.txt file (Open, Download).
     void LoadRobotsFile(const std::string& path);
@@ -102,17 +96,14 @@ protected:
     void OnCancel() override;
     void OnSysCommand(int id) override;
 
-    // IRuleStoreView: the list box 1001 mirrors the working list.
+    // IDocumentObserver: the list box 1001 mirrors the working list.
     void PathInserted(int position, const std::string& path) override;
     void PathRemoved(int position) override;
     void PathChanged(int position, const std::string& path) override;
     void ListCleared() override;
-    void ReportProcessLine(const std::string& line) override;
-    QObject* MessageOwner() override { return this; }
-
-    // CRuleCommands::IHost.
-    void MarkModified() override;
+    void DocumentStateChanged() override;
     void GrantAdmin() override;
+    QObject* MessageOwner() override { return this; }
 
 private:
     // Rule editing.
@@ -162,13 +153,11 @@ private:
     bool SaveDocument();
     // Writes the document with the comment block to path; tells the user when it cannot.
     bool WriteDocument(const std::string& path, const std::string& commentBlock);
-    // The document's robots.txt text, the working list committed first.
-    std::string GenerateText(std::string_view separator);
     // After New or a load: the agent list shows every robot again, with entry 0 selected.
     void SwitchOffShowUsedFilter();
 
     CVantorApp& m_app;
-    CRuleStore m_store;
+    CDocument m_document;
     CAgentList m_agents;
     CRuleCommands m_commands;
 

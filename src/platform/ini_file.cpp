@@ -20,6 +20,13 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
+void AppendLineText(std::string& out, std::string_view text) {
+    const size_t at = out.size();
+    out += text;
+    for (size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+}
+
 bool WriteAt(int fd, std::string_view data, off_t offset) {
     while (!data.empty()) {
         const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
@@ -33,30 +40,69 @@ bool WriteAt(int fd, std::string_view data, off_t offset) {
     return true;
 }
 
+// Sections of at least this many lines keep a key index.
+constexpr size_t kIndexedSection = 32;
+
 }  // namespace
 
-namespace {
-constexpr size_t kIndexedSection = 32;
-}
-
 IniFile::Entry* IniFile::Section::Find(std::string_view key) {
-    if (!index.empty()) {
+    if (indexed) {
         const auto it = index.find(key);
         return it == index.end() ? nullptr : &entries[it->second];
     }
     for (Entry& entry : entries)
-        if (!entry.raw && EqualsNoCase(entry.key, key)) return &entry;
+        if (!entry.raw && EqualsNoCase(Key(entry), key)) return &entry;
     return nullptr;
 }
 
-void IniFile::Section::Add(Entry entry) {
-    entries.push_back(std::move(entry));
-    if (entries.size() < kIndexedSection) return;
-    if (index.empty()) {
+void IniFile::Section::Add(std::string_view key, std::string_view value, bool raw) {
+    Entry entry;
+    entry.raw = raw;
+    entry.keyAt = static_cast<uint32_t>(text.size());
+    AppendLineText(text, key);
+    entry.keyLength = static_cast<uint32_t>(key.size());
+    entry.valueAt = static_cast<uint32_t>(text.size());
+    AppendLineText(text, value);
+    entry.valueLength = static_cast<uint32_t>(value.size());
+    entries.push_back(entry);
+    // A section of raw lines only never needs an index; one that grows large gets it once.
+    if (!indexed && entries.size() >= kIndexedSection) {
+        indexed = true;
         for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i].raw) index.emplace(entries[i].key, i);
-    } else if (!entries.back().raw) {
-        index.emplace(entries.back().key, entries.size() - 1);
+            if (!entries[i].raw) index.emplace(std::string(Key(entries[i])), i);
+    } else if (indexed && !raw) {
+        index.emplace(std::string(Key(entries.back())), entries.size() - 1);
+    }
+}
+
+void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
+    if (value.size() <= entry.valueLength) {
+        // The new value fits where the old one was.
+        unused += entry.valueLength - value.size();
+        std::copy(value.begin(), value.end(), text.begin() + entry.valueAt);
+        for (size_t i = entry.valueAt; i < entry.valueAt + value.size(); ++i)
+            if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+        entry.valueLength = static_cast<uint32_t>(value.size());
+        return;
+    }
+    unused += entry.valueLength;
+    entry.valueAt = static_cast<uint32_t>(text.size());
+    AppendLineText(text, value);
+    entry.valueLength = static_cast<uint32_t>(value.size());
+    if (unused > 4096 && unused > text.size() / 2) {
+        // Mostly replaced values: pack the live bytes again.
+        std::string packed;
+        packed.reserve(text.size() - unused);
+        for (Entry& e : entries) {
+            const std::string_view k = Key(e);
+            const std::string_view v = Value(e);
+            e.keyAt = static_cast<uint32_t>(packed.size());
+            packed += k;
+            e.valueAt = static_cast<uint32_t>(packed.size());
+            packed += v;
+        }
+        text = std::move(packed);
+        unused = 0;
     }
 }
 
@@ -93,10 +139,16 @@ void IniFile::Revalidate() {
     m_dirty = false;
 }
 
-void IniFile::Parse(const std::string& text) {
+void IniFile::Clear() {
     m_sections.clear();
     m_sectionIndex.clear();
     m_leading.clear();
+    m_unchanged = 0;
+    m_offsets.clear();
+}
+
+void IniFile::Parse(const std::string& text) {
+    Clear();
     Section* current = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -119,18 +171,11 @@ void IniFile::Parse(const std::string& text) {
             continue;
         }
         const size_t equals = line.find('=');
-        Entry entry;
-        if (equals == std::string_view::npos) {
-            entry.raw = true;
-            entry.value = std::string(line);
-        } else {
-            entry.key = Trim(line.substr(0, equals));
-            entry.value = std::string(line.substr(equals + 1));
-        }
-        current->Add(std::move(entry));
+        if (equals == std::string_view::npos)
+            current->Add({}, line, true);
+        else
+            current->Add(TrimView(line.substr(0, equals)), line.substr(equals + 1), false);
     }
-    m_unchanged = 0;
-    m_offsets.clear();
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
@@ -165,39 +210,43 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     Revalidate();
     std::string_view value = defaultValue;
     if (Section* s = Find(section)) {
-        if (const Entry* entry = s->Find(TrimView(key))) value = entry->value;
+        if (const Entry* entry = s->Find(TrimView(key))) value = s->Value(*entry);
     }
     value = TrimView(value);
     return bufferSize == 0 ? std::string(value) : CutToLength(value, bufferSize - 1);
 }
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) {
-    const std::string text = GetString(section, key);
+    return ParseInt(GetString(section, key), defaultValue);
+}
+
+int IniFile::ParseInt(std::string_view value, int defaultValue) {
+    const std::string_view text = TrimView(value);
     if (text.empty()) return defaultValue;
     size_t i = 0;
     bool negative = false;
     if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    long long value = 0;
+    long long number = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
+        number = number * 10 + (text[i] - '0');
+        if (number > INT_MAX) number = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    if (negative) number = -number;
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     Revalidate();
     Section& s = FindOrAdd(section);
     const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
-    const std::string keyName = OneLine(TrimView(key));
+    const std::string_view keyName = TrimView(key);
     if (Entry* entry = s.Find(keyName); !entry) {
-        s.Add(Entry{keyName, OneLine(value), false});
+        s.Add(keyName, value, false);
     } else {
-        std::string& stored = entry->value;
         // Writing the value a key already has changes nothing, on disk either.
-        if (stored == value && value.find_first_of("\r\n") == std::string_view::npos) return;
-        stored = OneLine(value);
+        if (s.Value(*entry) == value && value.find_first_of("\r\n") == std::string_view::npos)
+            return;
+        s.SetValue(*entry, value);
     }
     MarkChanged(sectionPos);
 }
@@ -229,16 +278,25 @@ bool IniFile::HasSection(std::string_view section) {
     return Find(section) != nullptr;
 }
 
+size_t IniFile::TextSize(size_t fromSection) const {
+    size_t bytes = 0;
+    for (const std::string& line : m_leading) bytes += line.size() + 2;
+    for (size_t i = fromSection; i < m_sections.size(); ++i)
+        bytes += m_sections[i]->name.size() + 4 + m_sections[i]->text.size() +
+                 3 * m_sections[i]->entries.size();
+    return bytes;
+}
+
 void IniFile::AppendSection(std::string& out, const Section& section) {
     out += '[';
     out += section.name;
     out += "]\r\n";
     for (const Entry& e : section.entries) {
         if (!e.raw) {
-            out += e.key;
+            out += section.Key(e);
             out += '=';
         }
-        out += e.value;
+        out += section.Value(e);
         out += "\r\n";
     }
 }
@@ -253,8 +311,10 @@ bool IniFile::Flush() {
         int64_t offset = 0;
         // Offsets of the sections written now; those before `from` stay as they are.
         std::vector<int64_t> offsets;
+        offsets.reserve(m_sections.size() - from + 1);
+        tail.reserve(TextSize(from));
         if (from == 0) {
-            for (const std::string& line : m_leading) tail += line + "\r\n";
+            for (const std::string& line : m_leading) (tail += line) += "\r\n";
         } else {
             offset = m_offsets[from];
         }
@@ -273,7 +333,8 @@ bool IniFile::Flush() {
         m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
     } else {
         std::string text;
-        for (const std::string& line : m_leading) text += line + "\r\n";
+        text.reserve(TextSize(0));
+        for (const std::string& line : m_leading) (text += line) += "\r\n";
         for (const auto& s : m_sections) AppendSection(text, *s);
         if (!WriteFileReplacing(m_path, text)) return false;
         m_offsets.clear();
@@ -291,14 +352,26 @@ void IniFile::ReplaceContents(const std::string& text) {
     Flush();
 }
 
+void IniFile::ReplaceSections(const std::vector<SectionLines>& sections) {
+    Clear();
+    for (const SectionLines& lines : sections) {
+        Section& s = FindOrAdd(lines.name);
+        size_t bytes = 0;
+        for (const Line& line : lines.lines) bytes += line.key.size() + line.value.size();
+        s.text.reserve(s.text.size() + bytes);
+        s.entries.reserve(s.entries.size() + lines.lines.size());
+        for (const Line& line : lines.lines)
+            s.Add(line.raw ? std::string_view() : TrimView(line.key), line.value, line.raw);
+    }
+    m_loaded = true;
+    m_dirty = true;
+    Flush();
+}
+
 void IniFile::RemoveFile() {
-    m_sections.clear();
-    m_sectionIndex.clear();
-    m_leading.clear();
+    Clear();
     ::unlink(m_path.c_str());
     m_stamp = ReadStamp();
     m_loaded = true;
     m_dirty = false;
-    m_unchanged = 0;
-    m_offsets.clear();
 }

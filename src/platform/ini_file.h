@@ -67,22 +67,57 @@ public:
     // Forgets every section and deletes the file; the next flush creates it again.
     void RemoveFile();
 
-private:
-    struct Entry {
-        std::string key;    // empty for a line that is not key=value (kept as written)
-        std::string value;  // the value, or the whole line for a kept line
+    // One line of a section: a key and its value as stored (untrimmed), or a line without "="
+    // kept as written (raw, the whole line in value).
+    struct Line {
+        std::string_view key;
+        std::string_view value;
         bool raw = false;
+    };
+    // Calls visit for every line of the section in file order, without a lookup per key; the
+    // views are valid during the call only. False when there is no such section.
+    template <class Visit>
+    bool VisitSection(std::string_view section, Visit&& visit);
+
+    // A whole section to write at once: a name and its lines in order.
+    struct SectionLines {
+        std::string_view name;
+        std::vector<Line> lines;
+    };
+    // Replaces every section with those given (a name given twice is one section) and writes
+    // the file at once: building a file from scratch needs no lookups and no text to parse.
+    void ReplaceSections(const std::vector<SectionLines>& sections);
+
+    // The integer rule of GetInt applied to a value.
+    static int ParseInt(std::string_view text, int defaultValue);
+
+private:
+    // Keys and values of a section are stored back to back in one buffer, so that a document of
+    // thousands of sections holds little more than its own bytes.
+    struct Entry {
+        uint32_t keyAt = 0;
+        uint32_t keyLength = 0;
+        uint32_t valueAt = 0;
+        uint32_t valueLength = 0;
+        bool raw = false;  // a line that is not key=value (kept as written, in value)
     };
     struct Section {
         std::string name;
+        std::string text;
         std::vector<Entry> entries;
-        // Key -> entry, kept only for large sections: a short one is searched in place, which
-        // keeps a document of thousands of small sections compact in memory.
+        size_t unused = 0;  // bytes of text that replaced values no longer use
+        // Key -> entry, kept only for large sections: a short one is searched in place.
         std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
+        bool indexed = false;
 
+        std::string_view Key(const Entry& e) const { return {text.data() + e.keyAt, e.keyLength}; }
+        std::string_view Value(const Entry& e) const {
+            return {text.data() + e.valueAt, e.valueLength};
+        }
         // The first entry with this key, or nullptr.
         Entry* Find(std::string_view key);
-        void Add(Entry entry);
+        void Add(std::string_view key, std::string_view value, bool raw);
+        void SetValue(Entry& entry, std::string_view value);
     };
     struct DiskStamp {
         bool exists = false;
@@ -99,8 +134,11 @@ private:
     Section& FindOrAdd(std::string_view section);
     void MarkChanged(size_t sectionPos);
     static void AppendSection(std::string& out, const Section& section);
+    // About the bytes that sections [fromSection, end) take in the file.
+    size_t TextSize(size_t fromSection) const;
     DiskStamp ReadStamp() const;
     void ReindexSections();
+    void Clear();
 
     std::string m_path;
     FlushMode m_mode;
@@ -117,3 +155,12 @@ private:
     size_t m_unchanged = 0;
     std::vector<int64_t> m_offsets;
 };
+
+template <class Visit>
+bool IniFile::VisitSection(std::string_view section, Visit&& visit) {
+    Revalidate();
+    const Section* s = Find(section);
+    if (!s) return false;
+    for (const Entry& e : s->entries) visit(Line{s->Key(e), s->Value(e), e.raw});
+    return true;
+}

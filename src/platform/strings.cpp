@@ -1,7 +1,10 @@
 #include "platform/strings.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -46,18 +49,19 @@ std::string FoldName(std::string_view name) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    for (std::string_view text : {a, b})
-        for (char c : text)
-            if (static_cast<unsigned char>(c) >= 0x80) return FoldName(a) == FoldName(b);
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
         char x = a[i];
         char y = b[i];
+        // Past an ASCII prefix only Unicode folding can tell.
+        if (static_cast<unsigned char>(x) >= 0x80 || static_cast<unsigned char>(y) >= 0x80)
+            return FoldName(a) == FoldName(b);
         if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
         if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
         if (x != y) return false;
     }
-    return true;
+    // Equal ASCII prefixes: a longer text has characters more, and folding never removes one.
+    return a.size() == b.size();
 }
 
 namespace {
@@ -83,11 +87,17 @@ size_t NoCaseHash::operator()(std::string_view name) const {
 }
 
 std::string CutToLength(std::string_view text, size_t maxBytes) {
-    if (text.size() <= maxBytes) return std::string(text);
+    return std::string(CutView(text, maxBytes));
+}
+
+std::string_view CutView(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
     size_t cut = maxBytes;
-    // Step back over continuation bytes so that a multi-byte character is not split.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut));
+    // A UTF-8 text steps back over continuation bytes so that no character is split; an older
+    // text in a single-byte code page keeps its first maxBytes bytes, whatever they are.
+    if (IsValidUtf8(text))
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
 }
 
 bool ReplaceFirst(std::string& text, std::string_view what, std::string_view with) {

@@ -26,6 +26,8 @@ struct NoCaseEqual {
 // Cuts a text to at most maxBytes bytes without splitting a UTF-8 sequence
 // (the rule of a read into a buffer of maxBytes + 1 characters).
 std::string CutToLength(std::string_view text, size_t maxBytes);
+// The same cut as a view of the text.
+std::string_view CutView(std::string_view text, size_t maxBytes);
 
 // Replaces the first occurrence of what by with; returns whether one was found.
 bool ReplaceFirst(std::string& text, std::string_view what, std::string_view with);

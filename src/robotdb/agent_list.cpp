@@ -1,24 +1,28 @@
 #include "robotdb/agent_list.h"
 
-#include "platform/ini_file.h"
-#include "platform/program_directory.h"
 #include "platform/strings.h"
-#include "rules/rule_store.h"
 
-std::string CAgentList::DatabaseFile(int database) {
+CAgentList::CAgentList(std::string programDirectory)
+    : m_programDirectory(std::move(programDirectory)) {}
+
+std::string CAgentList::DatabaseFile(const std::string& programDirectory, int database) {
     switch (database) {
         case kPopularEngines:
-            return GetProgramDirectory() + "popularbots.rdb";
+            return programDirectory + "popularbots.rdb";
         case kUserDefined:
-            return GetProgramDirectory() + "userbots.rdb";
+            return programDirectory + "userbots.rdb";
         default:
-            return GetProgramDirectory() + "robots.rdb";
+            return programDirectory + "robots.rdb";
     }
 }
 
+std::string CAgentList::DatabaseFile(int database) const {
+    return DatabaseFile(m_programDirectory, database);
+}
+
 std::vector<CAgentList::Entry> CAgentList::BuildEntries(
-    IniFile& session, const std::function<void(const std::string&)>& report) {
-    if (m_nDatabase == kNone) m_AgentDatabase.LoadKnownRobots();
+    const StoredCount& storedCount, const std::function<void(const std::string&)>& report) {
+    if (m_nDatabase == kNone) m_AgentDatabase.Load(DatabaseFile(kKnownRobots));
     std::vector<Entry> entries;
     const int last = m_AgentDatabase.GetUpperBound();
     entries.reserve(static_cast<size_t>(last + 1));
@@ -29,8 +33,7 @@ std::vector<CAgentList::Entry> CAgentList::BuildEntries(
         if (agent.empty()) continue;
         std::string text = name + "  (" + agent + ")";
         if (m_bShowUsedAgentsOnly) {
-            // The session file is the store's own in-memory copy, so its values are current.
-            const int listCount = session.GetInt(CRuleStore::SectionOf(agent), "ListCount", -1);
+            const int listCount = storedCount(agent);
             if (listCount < 0) continue;
             if (report) report("::" + std::to_string(listCount) + "--" + text);
         }
@@ -41,10 +44,7 @@ std::vector<CAgentList::Entry> CAgentList::BuildEntries(
 
 bool CAgentList::SwitchTo(int database) {
     if (m_nDatabase == database) return false;
-    if (database == kKnownRobots)
-        m_AgentDatabase.LoadKnownRobots();
-    else
-        m_AgentDatabase.Load(DatabaseFile(database));
+    m_AgentDatabase.Load(DatabaseFile(database));
     m_nDatabase = database;
     return true;
 }

@@ -1,8 +1,6 @@
 #include "robotdb/record_file.h"
 
 #include "platform/atomic_file.h"
-#include "platform/multiline_codec.h"
-#include "platform/program_directory.h"
 #include "platform/strings.h"
 
 CRecordFile::~CRecordFile() {
@@ -30,8 +28,6 @@ int CRecordFile::Load(const std::string& path) {
     return static_cast<int>(m_records.size());
 }
 
-int CRecordFile::LoadKnownRobots() { return Load(GetProgramDirectory() + "robots.rdb"); }
-
 void CRecordFile::Reload() {
     Load(m_strPath);
     m_bWritten = false;
@@ -57,20 +53,21 @@ std::string CRecordFile::GetLine(int index) const {
 int CRecordFile::SelectRecord(int index) {
     if (index < 0 || index > GetUpperBound()) return -1;
     m_nCurrent = index;
-    std::string* const fields[] = {&Name, &UserAgent, &Purpose, &Description, &Owner, &WebSite};
-    // Fields that a short record lacks come out empty, never as left-overs of another record.
-    for (std::string* field : fields) field->clear();
-    std::string_view line = m_records[static_cast<size_t>(index)];
-    int taken = 0;
-    while (taken < 6) {
-        const size_t separator = line.find(kSeparator);
-        if (separator == std::string_view::npos) break;
-        fields[taken++]->assign(line.substr(0, separator));
-        line.remove_prefix(separator + 1);
-    }
-    if (taken == 5) WebSite = Trim(line);
-    if (!Description.empty()) Description = DecodeMultiline(Description);
+    SetFields(RobotRecord::Parse(m_records[static_cast<size_t>(index)]));
     return index;
+}
+
+RobotRecord CRecordFile::Fields() const {
+    return RobotRecord{Name, UserAgent, Purpose, Description, Owner, WebSite};
+}
+
+void CRecordFile::SetFields(RobotRecord record) {
+    Name = std::move(record.Name);
+    UserAgent = std::move(record.UserAgent);
+    Purpose = std::move(record.Purpose);
+    Description = std::move(record.Description);
+    Owner = std::move(record.Owner);
+    WebSite = std::move(record.WebSite);
 }
 
 void CRecordFile::GetNameAndAgent(int index, std::string& name, std::string& userAgent) {
@@ -84,20 +81,7 @@ void CRecordFile::GetNameAndAgent(int index, std::string& name, std::string& use
 }
 
 int CRecordFile::StoreRecord(int index) {
-    std::string line;
-    line.reserve(Name.size() + UserAgent.size() + Purpose.size() + Description.size() +
-                 Owner.size() + WebSite.size() + 5);
-    line += Name;
-    line += kSeparator;
-    line += UserAgent;
-    line += kSeparator;
-    line += Purpose;
-    line += kSeparator;
-    line += EncodeMultiline(Description);
-    line += kSeparator;
-    line += Owner;
-    line += kSeparator;
-    line += WebSite;
+    std::string line = Fields().Format();
     if (index >= 0 && index <= GetUpperBound()) {
         m_records[static_cast<size_t>(index)] = std::move(line);
         m_bModified = true;
@@ -132,14 +116,10 @@ void CRecordFile::DeleteRecord(int index) {
 int CRecordFile::FindByUserAgent(std::string_view text) const {
     const std::string_view wanted = TrimView(text);
     for (size_t i = 0; i < m_records.size(); ++i) {
-        const std::string& record = m_records[i];
-        const size_t first = record.find(kSeparator);
-        if (first == std::string::npos) return -1;
-        const size_t second = record.find(kSeparator, first + 1);
+        const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(m_records[i]);
         // A malformed record ends the search.
-        if (second == std::string::npos) return -1;
-        const std::string_view agent(record.data() + first + 1, second - first - 1);
-        if (EqualsNoCase(agent, wanted)) return static_cast<int>(i);
+        if (!agent) return -1;
+        if (EqualsNoCase(*agent, wanted)) return static_cast<int>(i);
     }
     return -1;
 }

@@ -4,12 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "robotdb/robot_record.h"
+
 // A robot database (or the saved FTP sites): one record per line, six fields separated by the
 // byte 0xFF, loaded whole into memory. A changed object writes itself back to the file it was
 // loaded from when it is destroyed.
 class CRecordFile final {
 public:
-    static constexpr char kSeparator = '\xFF';
+    static constexpr char kSeparator = RobotRecord::kSeparator;
 
     CRecordFile() = default;
     ~CRecordFile();
@@ -19,7 +21,6 @@ public:
     // Replaces the records with those of the file and remembers the path (also when the file
     // cannot be opened: the first write-back then creates it). Returns the number of records.
     int Load(const std::string& path);
-    int LoadKnownRobots();
     // Loads the remembered path again; afterwards nothing counts as changed.
     void Reload();
     // Writes every record to the file (CR LF after each); the remembered path stays.
@@ -45,6 +46,8 @@ public:
 
     // The field buffer: the fields of the record last selected, or what a caller put there.
     // Description holds its line breaks as CR LF.
+    RobotRecord Fields() const;
+    void SetFields(RobotRecord record);
     std::string Name;
     std::string UserAgent;
     std::string Purpose;

@@ -1,11 +1,8 @@
 #include "rules/robots_writer.h"
 
-#include "platform/ini_file.h"
-#include "platform/multiline_codec.h"
-#include "platform/program_directory.h"
 #include "platform/site.h"
 #include "platform/strings.h"
-#include "rules/rule_store.h"
+#include "rules/session_file.h"
 
 namespace {
 
@@ -15,21 +12,6 @@ void AppendTwoDigits(std::string& out, int value) {
 }
 
 }  // namespace
-
-CRobotsWriter::CRobotsWriter(std::string settingsFile) : m_settingsFile(std::move(settingsFile)) {}
-
-CRobotsWriter::CRobotsWriter() : CRobotsWriter(GetProgramDirectory() + "vantor.ini") {}
-
-std::string CRobotsWriter::LoadHeaderTemplate() const {
-    IniFile settings(m_settingsFile);
-    return DecodeMultiline(settings.GetString("Preferences", "Header", {}, kHeaderBuffer));
-}
-
-bool CRobotsWriter::SaveHeaderTemplate(const std::string& text) const {
-    IniFile settings(m_settingsFile);
-    settings.WriteString("Preferences", "Header", EncodeMultiline(text));
-    return settings.Flush();
-}
 
 std::string CRobotsWriter::FormatTimestamp(const QDateTime& moment) {
     const QDateTime local = moment.toLocalTime();
@@ -61,47 +43,22 @@ std::string CRobotsWriter::StampHeader(std::string_view headerTemplate) {
     return StampHeader(headerTemplate, QDateTime::currentDateTime());
 }
 
-std::string CRobotsWriter::BuildRobotsText(const std::string& sessionFile,
-                                           std::string_view separator) const {
-    return BuildRobotsText(sessionFile, separator, QDateTime::currentDateTime());
-}
-
-std::string CRobotsWriter::BuildRobotsText(const std::string& sessionFile,
-                                           std::string_view separator,
-                                           const QDateTime& moment) const {
-    IniFile session(sessionFile);
-    return BuildRobotsText(session, separator, moment);
-}
-
-std::string CRobotsWriter::BuildRobotsText(IniFile& session, std::string_view separator) const {
-    return BuildRobotsText(session, separator, QDateTime::currentDateTime());
-}
-
-std::string CRobotsWriter::BuildRobotsText(IniFile& session, std::string_view separator,
-                                           const QDateTime& moment) const {
-    std::string text = StampHeader(LoadHeaderTemplate(), moment);
-    if (text.empty()) text = "# robots.txt";
-
-    const IniFile::Batch batch(session);
-    // Every section is written, however many there are: an agent is never silently dropped.
-    for (const std::string& rawName : session.SectionNames()) {
-        const std::string name = Trim(rawName);
-        if (name.empty()) continue;
-        const int last = session.GetInt(name, "ListCount", -1);
-        if (last < 0) continue;
+std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile& session,
+                                           std::string_view separator) {
+    std::string text(header.empty() ? std::string_view("# robots.txt") : header);
+    // Every agent with a stored list is written, however many there are.
+    session.ForEachStoredList([&](std::string_view name,
+                                  const std::vector<std::string_view>& paths) {
         text += separator;
         text += separator;
         text += "User-agent: ";
         text += name;
-        for (int i = 0; i <= last; ++i) {
-            const std::string path =
-                session.GetString(name, std::to_string(i), {}, CRuleStore::kValueBuffer);
-            if (path.empty()) continue;
+        for (const std::string_view path : paths) {
             text += separator;
             text += "Disallow: ";
             text += path;
         }
-    }
+    });
     return text;
 }
 

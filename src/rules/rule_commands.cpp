@@ -1,7 +1,7 @@
 #include "rules/rule_commands.h"
 
 #include "platform/strings.h"
-#include "rules/rule_store.h"
+#include "rules/document.h"
 
 namespace {
 
@@ -14,26 +14,31 @@ std::string WithLeadingSlash(std::string path) {
 
 }  // namespace
 
-CRuleCommands::CRuleCommands(CRuleStore& store, IHost& host) : m_store(store), m_host(host) {}
+CRuleCommands::CRuleCommands(CDocument& document) : m_document(document) {}
+
+// The admin flag and the status lines belong to the window that shows the document.
+void CRuleCommands::Tell(const std::string& line) {
+    if (IDocumentObserver* observer = m_document.Observer()) observer->AppendStatusLine(line);
+}
 
 bool CRuleCommands::RunHiddenCommand(const std::string& text) {
     if (text == "cmd:traceallsteps") {
         m_bProcessReport = true;
-        m_host.AppendStatusLine("::Command Recognized.  Now reporting program processes.");
+        Tell("::Command Recognized.  Now reporting program processes.");
     } else if (text == "zvu:mijocadl") {
-        m_host.AppendStatusLine("The current temporary file for Vantor is " +
-                                m_store.SessionFile());
+        Tell("The current temporary file for Vantor is " +
+                                m_document.Rules().SessionFile());
     } else if (text == "cmd:ownerlevels" || text == "cmd:grantalldbwrite") {
-        m_host.GrantAdmin();
-        m_host.AppendStatusLine(kAdminGranted);
+        if (IDocumentObserver* observer = m_document.Observer()) observer->GrantAdmin();
+        Tell(kAdminGranted);
     } else if (text == "grt:gekhcnhxep") {
-        m_host.AppendStatusLine("You must be joking.  I am a serious program, not a comedian!");
-        m_host.AppendStatusLine("However, you may find an easter egg or two.");
+        Tell("You must be joking.  I am a serious program, not a comedian!");
+        Tell("However, you may find an easter egg or two.");
     } else if (text.starts_with("cmd:")) {
-        m_host.AppendStatusLine(
+        Tell(
             "Error:  Unrecognized or Malformed Command.  Valid Vantor Commands Are:");
-        m_host.AppendStatusLine("cmd:traceallsteps\t\tzvu:mijocadl");
-        m_host.AppendStatusLine("cmd:grantalldbwrite\t\tgrt:gekhcnhxep");
+        Tell("cmd:traceallsteps\t\tzvu:mijocadl");
+        Tell("cmd:grantalldbwrite\t\tgrt:gekhcnhxep");
     } else {
         return false;
     }
@@ -44,10 +49,10 @@ void CRuleCommands::Add(const std::string& typed) {
     const std::string text = Trim(typed);
     if (text.empty() || RunHiddenCommand(text)) return;
     if (text == "xtn-snb") m_nEggStep = m_nEggStep == 3 ? 4 : 0;
-    m_store.AddPathUnique(WithLeadingSlash(text), -1);
-    m_store.CommitAgentList();
-    m_host.MarkModified();
-    m_host.UpdateControls();
+    m_document.Rules().AddPathUnique(WithLeadingSlash(text), -1);
+    m_document.Rules().CommitAgentList();
+    m_document.MarkModified();
+    if (IDocumentObserver* observer = m_document.Observer()) observer->UpdateControls();
 }
 
 void CRuleCommands::AddPathList(std::string text) {
@@ -63,37 +68,37 @@ void CRuleCommands::AddPathList(std::string text) {
             line = std::move(text);
             text.clear();
         }
-        m_store.AddPathUnique(WithLeadingSlash(std::move(line)), -1);
+        m_document.Rules().AddPathUnique(WithLeadingSlash(std::move(line)), -1);
         if (cr == std::string::npos) break;
     }
-    m_store.CommitAgentList();
-    m_host.MarkModified();
+    m_document.Rules().CommitAgentList();
+    m_document.MarkModified();
 }
 
 int CRuleCommands::FindNoCase(const std::string& text) const {
-    const auto& list = m_store.WorkingList();
+    const auto& list = m_document.Rules().WorkingList();
     for (size_t i = 0; i < list.size(); ++i)
         if (EqualsNoCase(list[i], text)) return static_cast<int>(i);
     return -1;
 }
 
 void CRuleCommands::Replace(int position, const std::string& text) {
-    m_store.RemovePath(position);
-    m_store.AddPathUnique(text, position);
-    m_host.MarkModified();
-    m_host.UpdateControls();
+    m_document.Rules().RemovePath(position);
+    m_document.Rules().AddPathUnique(text, position);
+    m_document.MarkModified();
+    if (IDocumentObserver* observer = m_document.Observer()) observer->UpdateControls();
 }
 
 void CRuleCommands::Remove(int position) {
-    m_store.RemovePath(position);
-    m_host.MarkModified();
-    if (m_store.WorkingList().empty()) m_store.ForgetAgent(m_store.CurrentAgent());
+    m_document.Rules().RemovePath(position);
+    m_document.MarkModified();
+    if (m_document.Rules().WorkingList().empty()) m_document.Rules().ForgetAgent(m_document.Rules().CurrentAgent());
 }
 
 void CRuleCommands::Clear() {
-    m_store.ClearWorkingList();
-    m_store.ForgetAgent(m_store.CurrentAgent());
-    m_host.MarkModified();
+    m_document.Rules().ClearWorkingList();
+    m_document.Rules().ForgetAgent(m_document.Rules().CurrentAgent());
+    m_document.MarkModified();
 }
 
 void CRuleCommands::OnAboutClosed() {

@@ -2,26 +2,17 @@
 
 #include <string>
 
-class CRuleStore;
+class CDocument;
+class IDocumentObserver;
 
 // What the main window's rule editing commands do to the working list, the document and the
 // status area once the user has answered their dialogs: the Add text with its hidden commands,
 // several paths at once, Modify, Remove and Clear, and the joke sequence.
 class CRuleCommands final {
 public:
-    // The main window, as the commands see it.
-    class IHost {
-    public:
-        virtual ~IHost() = default;
-        virtual void AppendStatusLine(const std::string& text) = 0;
-        // The document changed: the modified flag is set and the caption follows.
-        virtual void MarkModified() = 0;
-        virtual void UpdateControls() = 0;
-        // The admin flag of the application, which lets the Robot Manager edit every database.
-        virtual void GrantAdmin() = 0;
-    };
-
-    CRuleCommands(CRuleStore& store, IHost& host);
+    // document: the open document; its observer shows the status lines and grants the
+    // admin flag.
+    explicit CRuleCommands(CDocument& document);
     CRuleCommands(const CRuleCommands&) = delete;
     CRuleCommands& operator=(const CRuleCommands&) = delete;
 
@@ -55,6 +46,7 @@ public:
 private:
     bool RunHiddenCommand(const std::string& text);
 
-    CRuleStore& m_store;
-    IHost& m_host;
+    void Tell(const std::string& line);
+
+    CDocument& m_document;
 };

@@ -2,23 +2,17 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ini_file.h"
-#include "rules/rule_store_view.h"
+#include "rules/document_observer.h"
+#include "rules/session_file.h"
 
 // The open document's rules: the working list of the current agent in memory, and the stored
-// lists of all agents in the session file (one section per user agent).
+// lists of all agents in the session file.
 class CRuleStore final {
 public:
-    // User agents are section names of at most this many characters.
-    static constexpr size_t kMaxAgentLength = 599;
-    // Values come back from the session file cut to this many characters.
-    static constexpr size_t kValueBuffer = 600;
-
-    explicit CRuleStore(IRuleStoreView* view = nullptr);
+    explicit CRuleStore(IDocumentObserver* observer = nullptr);
     // Deletes the session file, whatever the document's state.
     ~CRuleStore();
     CRuleStore(const CRuleStore&) = delete;
@@ -27,8 +21,8 @@ public:
     // Creates the empty session file (prefix "vnt") in the temporary folder. False when the
     // platform gives none: the rules then live in memory only for this run.
     bool CreateSessionFile();
-    const std::string& SessionFile() const { return m_strSessionFile; }
-    IniFile& Session() { return *m_session; }
+    const std::string& SessionFile() const { return m_session->Path(); }
+    CSessionFile& Session() { return *m_session; }
 
     // Stores the working list under the current agent; an empty list stores nothing.
     void CommitAgentList();
@@ -62,16 +56,12 @@ public:
     int Database() const { return m_nDatabase; }
     void SetDatabase(int database) { m_nDatabase = database; }
 
-    // The section name under which an agent's list is stored.
-    static std::string SectionOf(std::string_view agent);
-
 private:
     void Report(const std::string& line);
     void InsertPath(int position, const std::string& path);
 
-    IRuleStoreView* m_view;
-    std::string m_strSessionFile;
-    std::unique_ptr<IniFile> m_session;
+    IDocumentObserver* m_observer;
+    std::unique_ptr<CSessionFile> m_session;
     std::vector<std::string> m_workingList;
     std::unordered_map<std::string, int> m_present;  // entries of the working list, counted
     std::string m_strCurAgent;

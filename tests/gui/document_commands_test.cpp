@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
 #include "app/vantor_dlg.h"
@@ -41,9 +41,9 @@ class DocumentCommandsTest : public MainWindowFixture {
 protected:
     DocumentCommandsTest() {
         sandbox.WriteSettings("[User]\r\nName=Tester\r\n[Preferences]\r\nHeader=# H\r\n");
-        sandbox.WriteFile("robots.rdb", Record("All Robots", "*") + Record("Example", "ExampleBot") +
-                                            Record("GPT", "GPTBot") + Record("CC", "CCBot") +
-                                            Record("Google", "Googlebot"));
+        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") + RobotRecordLine("Example", "ExampleBot") +
+                                            RobotRecordLine("GPT", "GPTBot") + RobotRecordLine("CC", "CCBot") +
+                                            RobotRecordLine("Google", "Googlebot"));
         app.m_strHelpLocation = sandbox.Path("help/");
     }
 
@@ -88,7 +88,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheGeneratedByBlockAndRenamesTheDocumen
         EXPECT_EQ(ReadBytes(path), CrLf(CRobotsWriter::GetGeneratedByComment() +
                                         "# H\n\nUser-agent: *\nDisallow: /a/"));
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
-        EXPECT_FALSE(d.m_bModified);
+        EXPECT_FALSE(d.Document().IsModified());
     });
 }
 
@@ -104,7 +104,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeWrittenIsToldAndTheDocumentStaysMo
             },
             kIdOk, "the save failure");
         d.ChooseMenuCommand(D::kCmdFileSave);
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor (un-saved)");
 
         // Closing: Yes starts a save that fails again, so the window stays with the edits.
@@ -121,7 +121,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeWrittenIsToldAndTheDocumentStaysMo
 TEST_F(DocumentCommandsTest, NewAsksAndThenForgetsRulesNameAndRemoteLocation) {
     Run([&](D& d) {
         Add(d, "/a/");
-        d.m_strRemoteDir = "/htdocs";
+        d.Document().m_strRemoteDir = "/htdocs";
         prompter.Expect(kUnsaved, kIdCancel);
         d.ChooseMenuCommand(D::kCmdFileNew);
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/a/"});
@@ -137,7 +137,7 @@ TEST_F(DocumentCommandsTest, NewAsksAndThenForgetsRulesNameAndRemoteLocation) {
         d.ChooseMenuCommand(D::kCmdFileNew);
         EXPECT_TRUE(Shown(d).empty());
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor");
-        EXPECT_TRUE(d.m_strRemoteDir.empty());
+        EXPECT_TRUE(d.Document().m_strRemoteDir.empty());
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRemove));
         d.SelectAsUser(D::kIdAgentList, 1);
         d.SelectAsUser(D::kIdAgentList, 0);
@@ -156,14 +156,14 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileAndShowsTheSelectedAgentsRules) {
         EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 1) << "only the agent with rules";
         prompter.Expect(kUnsaved, kIdNo);
         files.Expect(Request(FileDialogRequest::Open), path);
-        d.m_strRemoteFileName = "robots.txt";
+        d.Document().m_strRemoteFileName = "robots.txt";
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
         EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 5) << "the show-used filter is off again";
         EXPECT_EQ(d.ListGetCurSel(D::kIdAgentList), 0);
         EXPECT_EQ(Shown(d), (std::vector<std::string>{"/cgi-bin/", "/tmp/"}));
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdRemove));
-        EXPECT_TRUE(d.m_strRemoteFileName.empty());
+        EXPECT_TRUE(d.Document().m_strRemoteFileName.empty());
         d.SelectAsUser(D::kIdAgentList, 2);  // GPT
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/"});
         d.SelectAsUser(D::kIdAgentList, 3);  // CC: one group with GPTBot
@@ -206,7 +206,7 @@ TEST_F(DocumentCommandsTest, VerifySourceShowsWhatSaveWouldWrite) {
         });
         d.ChooseMenuCommand(D::kCmdVerifySource);
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/b/"}) << "the document is untouched";
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
 
         d.ChooseMenuCommand(D::kCmdHomePage);
         ASSERT_FALSE(shell.calls.empty());

@@ -25,7 +25,7 @@ protected:
     Sandbox sandbox;
     ScriptedPrompter prompter;
     ScriptedModals modals;
-    CVantorApp app;
+    CVantorApp app{sandbox.Home()};
 };
 
 TEST_F(FirstStartTest, OkNeedsANameAndWritesTheUserAndTheTemplate) {
@@ -89,7 +89,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
 
     settings.WriteInt("", "SortDirs", 7);
     settings.WriteString("HelpInfo", "HelpPath", "");
-    CVantorApp second;
+    CVantorApp second{sandbox.Home()};
     ExpectMainWindow();
     second.InitInstance();
     EXPECT_TRUE(second.m_bSortDirs);
@@ -99,8 +99,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
 TEST_F(FirstStartTest, AnUnwritableFolderBringsTheDialogBackUntilTheUserLeaves) {
     // A program folder below a plain file cannot be written, not even by root.
     sandbox.WriteFile("blocker", "");
-    const QByteArray home = qgetenv("VANTOR_HOME");
-    qputenv("VANTOR_HOME", QByteArray::fromStdString(sandbox.Path("blocker/")));
+    CVantorApp blocked{sandbox.Path("blocker/")};
     modals.Expect<CFirstTimeDlg>([](CFirstTimeDlg& dlg) {
         dlg.SetDlgItemText(CFirstTimeDlg::kIdName, "Ann");
         dlg.ClickDlgItem(kIdOk);
@@ -110,8 +109,7 @@ TEST_F(FirstStartTest, AnUnwritableFolderBringsTheDialogBackUntilTheUserLeaves) 
         prompter.Expect(kExitQuestion, kIdYes);
         dlg.ClickDlgItem(kIdCancel);
     });
-    EXPECT_FALSE(app.InitInstance());
-    qputenv("VANTOR_HOME", home);
+    EXPECT_FALSE(blocked.InitInstance());
 }
 
 }  // namespace

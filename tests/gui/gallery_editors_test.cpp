@@ -20,7 +20,7 @@ TEST(Gallery, SourceEditor) {
 
 TEST(Gallery, HeaderEditor) {
     Sandbox sandbox;
-    CHeaderEditorDlg dialog(CRobotsWriter(sandbox.Path("vantor.ini")), "");
+    CHeaderEditorDlg dialog(CHeaderTemplate(sandbox.Path("vantor.ini")), "");
     dialog.m_strHeader =
         "# Acme  -- \r\n# Robot Exclusion File -- robots.txt\r\n# Author:   Ann Lee \r\n"
         "# Last Updated:  ---timestamp---";

@@ -23,7 +23,7 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app;
+    CVantorApp app{sandbox.Home()};
 };
 
 TEST_F(GalleryMainWindow, MainWindowWithARobotAndItsPaths) {

@@ -53,7 +53,7 @@ protected:
     }
 
     Sandbox sandbox;
-    CRobotsWriter writer{sandbox.Path("vantor.ini")};
+    CHeaderTemplate writer{sandbox.Path("vantor.ini")};
     ScriptedPrompter prompter;
     ScriptedModals modals;
 };
@@ -69,7 +69,7 @@ TEST_F(HeaderEditorTest, OpensOnTheStoredTemplateAndClosesUneditedWithoutAQuesti
     EXPECT_EQ(sandbox.ReadFile("vantor.ini"), "[Preferences]\r\nHeader=\r\n")
         << "an empty box stores an empty template";
 
-    writer.SaveHeaderTemplate("# Acme\r\n# Last Updated:  ---timestamp---");
+    writer.Save("# Acme\r\n# Last Updated:  ---timestamp---");
     Run([](Dlg& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(Dlg::kIdHeader), "# Acme\r\n# Last Updated:  ---timestamp---");
         EXPECT_EQ(dlg.GetWindowText(), kCaption);
@@ -92,7 +92,7 @@ TEST_F(HeaderEditorTest, SaveStoresTheTextAsTypedAndFurtherTypingMarksItAgain) {
         Type(dlg, "# Acme  \nno hash here\n\n  # indented");
         EXPECT_EQ(dlg.GetWindowText(), kModified);
         dlg.ChooseMenuCommand(Dlg::kIdSave);
-        EXPECT_EQ(writer.LoadHeaderTemplate(), "# Acme  \r\nno hash here\r\n\r\n  # indented");
+        EXPECT_EQ(writer.Load(), "# Acme  \r\nno hash here\r\n\r\n  # indented");
         EXPECT_EQ(dlg.GetWindowText(), kCaption);
         EXPECT_FALSE(dlg.IsEnded());
 
@@ -102,11 +102,11 @@ TEST_F(HeaderEditorTest, SaveStoresTheTextAsTypedAndFurtherTypingMarksItAgain) {
         dlg.ClickDlgItem(kIdCancel);
         EXPECT_TRUE(dlg.IsEnded());
     });
-    EXPECT_EQ(writer.LoadHeaderTemplate(), "# Acme  \r\nno hash here\r\n\r\n  # indented");
+    EXPECT_EQ(writer.Load(), "# Acme  \r\nno hash here\r\n\r\n  # indented");
 }
 
 TEST_F(HeaderEditorTest, TimeStampReplacesTheSelectionAsOneUndoableEdit) {
-    writer.SaveHeaderTemplate("# Robots\r\n# Updated: DATE here");
+    writer.Save("# Robots\r\n# Updated: DATE here");
     Run([&](Dlg& dlg) {
         QPlainTextEdit& edit = Edit(dlg);
         QTextCursor cursor = edit.textCursor();
@@ -145,7 +145,7 @@ TEST_F(HeaderEditorTest, TheClosingQuestionSavesDiscardsOrKeepsTheDialog) {
     for (const Case& closer : closers) {
         for (int answer : {kIdCancel, kIdYes, kIdNo}) {
             SCOPED_TRACE(std::string(closer.name) + " answered " + std::to_string(answer));
-            writer.SaveHeaderTemplate("# Old");
+            writer.Save("# Old");
             Run([&](Dlg& dlg) {
                 Type(dlg, "# New ");
                 dlg.PressEnter();  // no OK button: Enter outside the box closes nothing
@@ -161,14 +161,14 @@ TEST_F(HeaderEditorTest, TheClosingQuestionSavesDiscardsOrKeepsTheDialog) {
                     EXPECT_TRUE(dlg.IsEnded());
                 }
             });
-            EXPECT_EQ(writer.LoadHeaderTemplate(), answer == kIdYes ? "# New # Old" : "# Old");
+            EXPECT_EQ(writer.Load(), answer == kIdYes ? "# New # Old" : "# Old");
         }
     }
 }
 
 TEST_F(HeaderEditorTest, AHeaderThatCannotBeStoredIsToldAndKept) {
     sandbox.WriteFile("blocker", "");
-    const CRobotsWriter blocked(sandbox.Path("blocker/vantor.ini"));  // below a plain file
+    const CHeaderTemplate blocked(sandbox.Path("blocker/vantor.ini"));  // below a plain file
     Dlg dialog(blocked, "https://help.example/vantor/");
     modals.Expect<Dlg>([&](Dlg& dlg) {
         Type(dlg, "# Mine");

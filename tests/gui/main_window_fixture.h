@@ -13,18 +13,13 @@
 #include "sandbox.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 // The main window run offscreen in a sandbox, with every message, dialog and shell call scripted.
 class MainWindowFixture : public ::testing::Test {
 protected:
     using D = CVantorDlg;
     using Lines = std::vector<std::string>;
-
-    // A robot database record with the given name and user agent.
-    static std::string Record(const std::string& name, const std::string& agent) {
-        return name + "\xFF" + agent + "\xFF" + "Indexing\xFF\xFF" + "Owner\xFF" +
-               "https://x.example\r\n";
-    }
 
     // Runs the main window with the script acting in it; closes it afterwards without asking.
     void Run(const std::function<void(D&)>& script) {
@@ -57,5 +52,5 @@ protected:
     ScriptedPrompter prompter;
     ScriptedModals modals;
     RecordingShell shell;
-    CVantorApp app;
+    CVantorApp app{sandbox.Home()};
 };

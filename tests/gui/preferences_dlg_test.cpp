@@ -26,7 +26,7 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app;
+    CVantorApp app{sandbox.Home()};
     UserSettings& settings = app.Settings();
 };
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/about_dlg.h"
-#include "app/document_file.h"
+#include "rules/document_file.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
 #include "app/vantor_app.h"
@@ -27,12 +27,6 @@ namespace {
 
 using D = CVantorDlg;
 using Lines = std::vector<std::string>;
-
-MessageRequest Duplicate(const std::string& path) {
-    return {nullptr,       path + " is already in the disallow list.",
-            "Vantor",      MbIcon::Information,
-            MbButtons::Ok, 0};
-}
 
 MessageRequest Question(const std::string& text) {
     return {nullptr, text, "Vantor", MbIcon::Question, MbButtons::YesNo, kIdNo};
@@ -64,11 +58,11 @@ class VantorDlgTest : public MainWindowFixture {
 protected:
     VantorDlgTest() {
         sandbox.WriteSettings();
-        sandbox.WriteFile("robots.rdb", Record("All Robots", "*") +
-                                            Record("Example Crawler", "ExampleBot") +
-                                            Record("Blank", "  ") + Record("Other", "OtherBot"));
-        sandbox.WriteFile("popularbots.rdb", Record("Googlebot", "Googlebot") +
-                                                 Record("Example Crawler", "ExampleBot"));
+        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") +
+                                            RobotRecordLine("Example Crawler", "ExampleBot") +
+                                            RobotRecordLine("Blank", "  ") + RobotRecordLine("Other", "OtherBot"));
+        sandbox.WriteFile("popularbots.rdb", RobotRecordLine("Googlebot", "Googlebot") +
+                                                 RobotRecordLine("Example Crawler", "ExampleBot"));
         app.m_strHelpLocation = sandbox.Path("help/");
     }
 
@@ -99,7 +93,7 @@ protected:
     }
 
     static int StoredCount(D& d, const std::string& agent) {
-        return d.RuleStore().Session().GetInt(agent, "ListCount", -1);
+        return d.RuleStore().Session().StoredCount(agent);
     }
 
     static bool Enabled(D& d, int id) { return d.IsDlgItemEnabled(id); }
@@ -142,7 +136,7 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
         EXPECT_FALSE(tree->rootIsDecorated());
 
         EXPECT_EQ(d.GetDlgItemText(D::kIdStatus), std::string("Vantor SE\r\n") + D::kNoticeLine);
-        EXPECT_FALSE(d.m_bModified);
+        EXPECT_FALSE(d.Document().IsModified());
         session = d.RuleStore().SessionFile();
         EXPECT_TRUE(QFile::exists(QString::fromStdString(session)));
 
@@ -177,15 +171,15 @@ TEST_F(VantorDlgTest, AddPutsASlashInFrontAndRefusesAnExactDuplicate) {
     Run([&](D& d) {
         Add(d, " cgi-bin ");
         EXPECT_EQ(Shown(d), Lines{"/cgi-bin"});
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor (un-saved)");
         for (int id : {D::kIdRemove, D::kIdClear, D::kIdModify}) EXPECT_TRUE(Enabled(d, id)) << id;
         EXPECT_EQ(StoredCount(d, "*"), 0) << "Add commits";
 
-        d.m_bModified = false;
-        prompter.Expect(Duplicate("/cgi-bin"), kIdOk);
+        d.Document().SetModified(false);
+        prompter.Expect(DuplicatePathMessage("/cgi-bin"), kIdOk);
         Add(d, "/cgi-bin");
-        EXPECT_TRUE(d.m_bModified) << "also a refused duplicate marks the document";
+        EXPECT_TRUE(d.Document().IsModified()) << "also a refused duplicate marks the document";
         Add(d, "/CGI-BIN");
         EXPECT_EQ(Shown(d), (Lines{"/cgi-bin", "/CGI-BIN"})) << "the Add check is exact";
 
@@ -233,15 +227,15 @@ TEST_F(VantorDlgTest, ModifyRefusesAnyLetterCaseAndKeepsTheLastEntryLastAndSelec
         d.ClickDlgItem(D::kIdModify);
         EXPECT_EQ(Shown(d), (Lines{"/a", "/b", "/d "})) << "the new text is used as typed";
         EXPECT_EQ(d.ListGetCurSel(D::kIdDisallowList), 2);
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
         EXPECT_EQ(StoredCount(d, "*"), -1) << "Modify does not commit";
 
-        d.m_bModified = false;
+        d.Document().SetModified(false);
         d.ListSetCurSel(D::kIdDisallowList, 0);
         modals.Expect<CAddPathDlg>([](CAddPathDlg& a) { a.ClickDlgItem(kIdCancel); });
         d.ClickDlgItem(D::kIdModify);
         EXPECT_EQ(Shown(d), (Lines{"/a", "/b", "/d "}));
-        EXPECT_FALSE(d.m_bModified);
+        EXPECT_FALSE(d.Document().IsModified());
     });
 }
 
@@ -256,11 +250,11 @@ TEST_F(VantorDlgTest, RemoveAndClearAskAndAnEmptiedListIsForgotten) {
         prompter.Expect(Question("Are you sure you want to remove /a?"), kIdNo);
         d.ClickDlgItem(D::kIdRemove);
         EXPECT_EQ(Shown(d), (Lines{"/a", "/b"}));
-        EXPECT_FALSE(d.m_bModified);
+        EXPECT_FALSE(d.Document().IsModified());
         prompter.Expect(Question("Are you sure you want to remove /a?"), kIdYes);
         d.ClickDlgItem(D::kIdRemove);
         EXPECT_EQ(Shown(d), Lines{"/b"});
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
         prompter.Expect(kNothingSelected, kIdOk);
         d.ClickDlgItem(D::kIdRemove);  // the removed entry's selection does not move on
 
@@ -282,12 +276,12 @@ TEST_F(VantorDlgTest, RemoveAndClearAskAndAnEmptiedListIsForgotten) {
             d.ClickDlgItem(command);
             d.ChooseMenuCommand(command);
             EXPECT_EQ(Shown(d), Lines{"/x"});
-            d.m_bModified = false;
+            d.Document().SetModified(false);
             prompter.Expect(Question(question), kIdYes);
             d.ClickDlgItem(command);
             d.ChooseMenuCommand(command);
             EXPECT_TRUE(Shown(d).empty());
-            EXPECT_TRUE(d.m_bModified);
+            EXPECT_TRUE(d.Document().IsModified());
             EXPECT_FALSE(Enabled(d, D::kIdClear));
             EXPECT_EQ(StoredCount(d, "*"), -1);
         }
@@ -310,13 +304,13 @@ TEST_F(VantorDlgTest, AdvancedAddAddsEveryLineAndCancelGoesBackToTheAddBox) {
                                  "  a\r\n/b\r\n\r\n  c\r\ncmd:traceallsteps\r\n");
                 v.ClickDlgItem(kIdOk);
             });
-            prompter.Expect(Duplicate("/b"), kIdOk);
+            prompter.Expect(DuplicatePathMessage("/b"), kIdOk);
             a.ClickDlgItem(CAddPathDlg::kIdAdvanced);
         });
         d.ClickDlgItem(D::kIdAdd);
         EXPECT_EQ(Shown(d), (Lines{"/b", "/a", "/c", "/cmd:traceallsteps"}));
         EXPECT_FALSE(d.RuleCommands().m_bProcessReport) << "commands work only in the Add box";
-        EXPECT_TRUE(d.m_bModified);
+        EXPECT_TRUE(d.Document().IsModified());
         EXPECT_EQ(StoredCount(d, "*"), 3);
     });
 }
@@ -335,7 +329,7 @@ TEST_F(VantorDlgTest, HiddenCommandsWriteTheStatusAreaAndProcessReportsFollow) {
                    "Error:  Unrecognized or Malformed Command.  Valid Vantor Commands Are:",
                    "cmd:traceallsteps\t\tzvu:mijocadl", "cmd:grantalldbwrite\t\tgrt:gekhcnhxep"}));
         EXPECT_TRUE(Shown(d).empty());
-        EXPECT_FALSE(d.m_bModified) << "a command is no edit";
+        EXPECT_FALSE(d.Document().IsModified()) << "a command is no edit";
         Add(d, "ZVU:mijocadl");
         EXPECT_EQ(Shown(d), Lines{"/ZVU:mijocadl"}) << "letter case counts";
 
@@ -509,7 +503,7 @@ TEST_F(VantorDlgTest, ClosingAsksAboutUnsavedChanges) {
         D dlg(app);
         ScriptedFileDialogs files;
         modals.Expect<D>([&](D& d) {
-            d.m_bModified = c.modified;
+            d.Document().SetModified(c.modified);
             if (c.modified) prompter.Expect(kUnsavedChanges, c.answer);
             if (c.answer == kIdYes) {
                 ui::FileDialogRequest save;

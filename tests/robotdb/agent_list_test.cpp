@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ini_file.h"
+#include <map>
+
 #include "sandbox.h"
+#include "test_support.h"
 
 namespace {
 
-std::string Record(const std::string& name, const std::string& agent) {
-    return name + "\xFF" + agent + "\xFF" + "Indexing\xFF\xFF" + "Owner\xFF" +
-           "https://x.example\r\n";
-}
+using Counts = std::map<std::string, int>;
 
 struct Shown {
     std::string text;
@@ -18,10 +17,16 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-std::vector<Shown> Entries(CAgentList& list, IniFile& session, std::vector<std::string>* report) {
+// counts: the highest index of each agent's stored list; an agent missing has none.
+std::vector<Shown> Entries(CAgentList& list, const Counts& counts,
+                           std::vector<std::string>* report) {
+    const auto storedCount = [&counts](const std::string& agent) {
+        const auto it = counts.find(agent);
+        return it == counts.end() ? -1 : it->second;
+    };
     std::vector<Shown> shown;
     for (const CAgentList::Entry& e :
-         list.BuildEntries(session, [report](const std::string& line) { report->push_back(line); }))
+         list.BuildEntries(storedCount, [report](const std::string& line) { report->push_back(line); }))
         shown.push_back({e.text, e.record});
     return shown;
 }
@@ -29,16 +34,16 @@ std::vector<Shown> Entries(CAgentList& list, IniFile& session, std::vector<std::
 class AgentListTest : public ::testing::Test {
 protected:
     AgentListTest() {
-        sandbox.WriteFile("robots.rdb", Record("All Robots", "*") + Record("Blank", "   ") +
-                                            Record("  Example Crawler ", " ExampleBot ") +
-                                            Record("", "NamelessBot"));
-        sandbox.WriteFile("popularbots.rdb", Record("Googlebot", "Googlebot"));
+        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") + RobotRecordLine("Blank", "   ") +
+                                            RobotRecordLine("  Example Crawler ", " ExampleBot ") +
+                                            RobotRecordLine("", "NamelessBot"));
+        sandbox.WriteFile("popularbots.rdb", RobotRecordLine("Googlebot", "Googlebot"));
     }
 
     Sandbox sandbox;
-    IniFile session{sandbox.Scratch() + "session.ini"};
+    Counts session;
     std::vector<std::string> report;
-    CAgentList list;
+    CAgentList list{sandbox.Home()};
 };
 
 TEST_F(AgentListTest, EntriesKeepTheDatabaseOrderAndCarryTheRecordIndex) {
@@ -54,9 +59,7 @@ TEST_F(AgentListTest, EntriesKeepTheDatabaseOrderAndCarryTheRecordIndex) {
 }
 
 TEST_F(AgentListTest, ShowUsedListsOnlyAgentsWithAStoredListAndReportsThem) {
-    session.WriteInt("ExampleBot", "ListCount", 0);
-    session.WriteInt("*", "ListCount", 3);
-    session.WriteString("NamelessBot", "UserAgent", "NamelessBot");  // no ListCount: not used
+    session = {{"ExampleBot", 0}, {"*", 3}};
     list.SetShowUsedOnly(true);
     EXPECT_EQ(Entries(list, session, &report),
               (std::vector<Shown>{{"All Robots  (*)", 0}, {"Example Crawler  (ExampleBot)", 2}}));

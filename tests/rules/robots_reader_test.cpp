@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ini_file.h"
-#include "robotdb/record_file.h"
+#include <deque>
+
 #include "rules/robots_writer.h"
 #include "rules/rule_store.h"
 #include "sandbox.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 namespace {
-
-const QDateTime kMoment(QDate(2000, 1, 28), QTime(14, 14, 35));
 
 class RobotsReaderTest : public ::testing::Test {
 protected:
@@ -19,26 +18,38 @@ protected:
         for (const char* db : {"robots.rdb", "popularbots.rdb"})
             sandbox.WriteFile(db, ReadBytes(FixturesDir() + "robots/" + db));
         store.CreateSessionFile();
-        writer.SaveHeaderTemplate("# H");
+    }
+    ~RobotsReaderTest() override {
+        EXPECT_TRUE(expected.empty()) << "not asked about: " << expected.front().first;
     }
 
-    bool Load(const std::string& path) { return reader.LoadRobotsFile(path, store.Session(), nullptr); }
+    // Each unknown agent must be the next one expected; it gets the answer given for it.
+    bool Load(const std::string& path) {
+        const auto ask = [this](const std::string& agent) {
+            if (expected.empty() || expected.front().first != agent) {
+                ADD_FAILURE() << "unexpected question about " << agent;
+                return false;
+            }
+            const bool answer = expected.front().second;
+            expected.pop_front();
+            return answer;
+        };
+        return reader.LoadRobotsFile(path, store.Session(), ask).readable;
+    }
     bool LoadText(const std::string& text) {
         sandbox.WriteFile("in.txt", text);
         return Load(sandbox.Path("in.txt"));
     }
-    std::string Generated() { return writer.BuildRobotsText(store.SessionFile(), "\n", kMoment); }
+    std::string Generated() { return CRobotsWriter::BuildRobotsText("# H", store.Session(), "\n"); }
     void ExpectUnknown(const std::string& agent, int answer) {
-        prompter.Expect({nullptr, CRobotsReader::UnknownAgentQuestion(agent), "Unknown Robot Found",
-                         MbIcon::Question, MbButtons::YesNo, kIdYes},
-                        answer);
+        expected.emplace_back(agent, answer == kIdYes);
     }
 
     Sandbox sandbox;
     ScriptedPrompter prompter;
     CRuleStore store;
     CRobotsReader reader{sandbox.Home()};
-    CRobotsWriter writer{sandbox.Path("vantor.ini")};
+    std::deque<std::pair<std::string, bool>> expected;
 };
 
 // Open then Save: the records written are the file's rules, byte for byte.
@@ -58,7 +69,7 @@ TEST_F(RobotsReaderTest, RoundTripsOfRealisticFiles) {
         for (const auto& [agent, answer] : c.unknown) ExpectUnknown(agent, answer);
         const std::string base = FixturesDir() + "robots/" + c.name;
         EXPECT_TRUE(Load(base + ".txt"));
-        prompter.Verify();
+        EXPECT_TRUE(expected.empty());
         EXPECT_EQ(Generated(), ReadBytes(base + ".expected"));
     }
 }
@@ -103,9 +114,7 @@ TEST_F(RobotsReaderTest, LineRules) {
 
 TEST_F(RobotsReaderTest, AStoredDuplicateIsRefusedWhenShown) {
     LoadText("User-agent: ExampleBot\nDisallow: /j\nDisallow: /j\n");
-    prompter.Expect({nullptr, "/j is already in the disallow list.", "Vantor", MbIcon::Information,
-                     MbButtons::Ok, 0},
-                    kIdOk);
+    prompter.Expect(DuplicatePathMessage("/j"), kIdOk);
     store.OnAgentChanged("ExampleBot", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/j"});
 }
@@ -118,8 +127,8 @@ TEST_F(RobotsReaderTest, AcceptedUnknownAgentsGoToTheUserDatabaseOnce) {
     LoadText("User-agent: NewBot\nDisallow: /n/\nUser-agent: Other\nDisallow: /o/\n"
              "User-agent: newbot\nDisallow: /n2/\nUser-agent: Other\nDisallow: /o2/\n");
     EXPECT_EQ(sandbox.ReadFile("userbots.rdb"),
-              "NewBot\xFFNewBot\xFF\xFF" + CRobotsReader::AddedRobotDescription(sandbox.Path("in.txt")) +
-                  "\xFF\xFF\r\n");
+              "NewBot\xFFNewBot\xFF\xFFThis bot was found in " + sandbox.Path("in.txt") +
+                  " and was added to this list by Vantor.\xFF\xFF\r\n");
     EXPECT_EQ(Generated(), "# H\n\nUser-agent: NewBot\nDisallow: /n/\nDisallow: /n2/");
 }
 
@@ -129,7 +138,7 @@ TEST_F(RobotsReaderTest, ReplacesTheOldDocumentAndAnUnreadableFileGivesAnEmptyOn
     store.CommitAgentList();
     EXPECT_FALSE(Load(sandbox.Path("missing.txt")));
     EXPECT_EQ(Generated(), "# H");
-    EXPECT_FALSE(store.Session().HasSection("Old"));
+    EXPECT_EQ(store.Session().StoredCount("Old"), -1);
 }
 
 TEST_F(RobotsReaderTest, LongLinesAreReadWhole) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ini_file.h"
-#include "platform/site.h"
 #include "rules/rule_store.h"
 #include "sandbox.h"
 #include "scripted_prompter.h"
@@ -21,24 +19,25 @@ protected:
         for (const char* p : paths) store.AddPathUnique(p);
         store.CommitAgentList();
     }
-    std::string Build(std::string_view separator = "\n") {
-        return writer.BuildRobotsText(store.SessionFile(), separator, kMoment);
+    std::string Build(std::string_view header, std::string_view separator = "\n") {
+        return CRobotsWriter::BuildRobotsText(header, store.Session(), separator);
     }
+    // A session file as only a loaded or hand-made file has it.
+    void WriteSession(const std::string& text) { WriteBytes(store.SessionFile(), text); }
 
     Sandbox sandbox;
     ScriptedPrompter prompter;
     CRuleStore store;
-    CRobotsWriter writer{sandbox.Path("vantor.ini")};
 };
 
 TEST_F(RobotsWriterTest, SavedFileIsByteExact) {
-    writer.SaveHeaderTemplate("# Site rules\r\n# Last Updated:  ---timestamp---");
     Rules("ExampleBot", {"/cgi-bin/", "/tmp/"});
     Rules("*", {"/private/"});
-    const std::string file = CRobotsWriter::ToFileText(CRobotsWriter::GetCreatedWithComment() + Build());
-    EXPECT_EQ(file,
+    const std::string header =
+        CRobotsWriter::StampHeader("# Site rules\r\n# Last Updated:  ---timestamp---", kMoment);
+    EXPECT_EQ(CRobotsWriter::ToFileText(CRobotsWriter::GetCreatedWithComment() + Build(header)),
               "# Created with Vantor SE\r\n"
-              "# " + HomePageAddress() + "/\r\n"
+              "# https://www.halvex.example/vantor/\r\n"
               "# --------------------------------\r\n"
               "# Site rules\r\n"
               "# Last Updated:  01/28/00 14:14:35\r\n"
@@ -51,16 +50,11 @@ TEST_F(RobotsWriterTest, SavedFileIsByteExact) {
               "Disallow: /private/");
 }
 
-TEST_F(RobotsWriterTest, CrLfSeparatorForTheSourceView) {
-    writer.SaveHeaderTemplate("# H");
+TEST_F(RobotsWriterTest, CrLfSeparatorForTheSourceViewAndTheDefaultHeader) {
+    EXPECT_EQ(Build(""), "# robots.txt");
     Rules("A", {"/a/"});
-    EXPECT_EQ(Build("\r\n"), "# H\r\n\r\nUser-agent: A\r\nDisallow: /a/");
-}
-
-TEST_F(RobotsWriterTest, EmptyDocumentWithoutTemplateIsTheDefaultHeaderAlone) {
-    EXPECT_EQ(Build(), "# robots.txt");
-    writer.SaveHeaderTemplate("");
-    EXPECT_EQ(Build(), "# robots.txt");
+    EXPECT_EQ(Build("# H", "\r\n"), "# H\r\n\r\nUser-agent: A\r\nDisallow: /a/");
+    EXPECT_EQ(Build(""), "# robots.txt\n\nUser-agent: A\nDisallow: /a/");
 }
 
 TEST_F(RobotsWriterTest, PlaceholderRules) {
@@ -72,55 +66,45 @@ TEST_F(RobotsWriterTest, PlaceholderRules) {
     EXPECT_EQ(CRobotsWriter::StampHeader("---timestamp---").size(), 17u);
 }
 
-TEST_F(RobotsWriterTest, TemplateKeepsInnerBlanksAndLosesOuterOnes) {
-    writer.SaveHeaderTemplate("  # first  \r\n# second   ");
-    EXPECT_EQ(writer.LoadHeaderTemplate(), "# first  \r\n# second");
-    EXPECT_EQ(sandbox.ReadFile("vantor.ini"),
-              "[Preferences]\r\nHeader=  # first  \xFE# second   \r\n");
-    writer.SaveHeaderTemplate("no hash\r\n");
-    EXPECT_EQ(writer.LoadHeaderTemplate(), "no hash\r\n");
-}
-
-TEST_F(RobotsWriterTest, LongTemplateIsCutAtTheBuffer) {
-    writer.SaveHeaderTemplate("#" + std::string(12000, 'x'));
-    EXPECT_EQ(writer.LoadHeaderTemplate().size(), CRobotsWriter::kHeaderBuffer - 1);
-}
-
 TEST_F(RobotsWriterTest, StoredValuesAreWrittenAsStored) {
-    writer.SaveHeaderTemplate("# H");
     // From a loaded file: a Disallow without a path, and paths with blanks.
-    IniFile& s = store.Session();
-    s.WriteString("EmptyBot", "ListCount", "0");
-    s.WriteString("EmptyBot", "0", "");
-    s.WriteString("/Slash", "ListCount", "0");
-    s.WriteString("/Slash", "0", "/s/");
-    s.WriteString("Blanks", "ListCount", "1");
-    s.WriteString("Blanks", "0", "  /with blank/  ");
-    s.WriteString("Blanks", "1", "no-slash");
-    s.WriteString("NoList", "UserAgent", "NoList");
-    s.Flush();
-    EXPECT_EQ(Build(),
+    WriteSession(
+        "[EmptyBot]\r\nListCount=0\r\n0=\r\n"
+        "[/Slash]\r\nListCount=0\r\n0=/s/\r\n"
+        "[Blanks]\r\nListCount=1\r\n0=  /with blank/  \r\n1=no-slash\r\n"
+        "[NoList]\r\nUserAgent=NoList\r\n");
+    EXPECT_EQ(Build("# H"),
               "# H\n\nUser-agent: EmptyBot"
               "\n\nUser-agent: /Slash\nDisallow: /s/"
               "\n\nUser-agent: Blanks\nDisallow: /with blank/\nDisallow: no-slash");
 }
 
+TEST_F(RobotsWriterTest, OddKeysReadAsALookupWouldReadThem) {
+    // Keys out of order, a key twice (the first wins), keys above ListCount, keys that are not
+    // plain decimal numbers, and a ListCount far above the keys the section has.
+    WriteSession(
+        "[Odd]\r\n1=/second\r\n0=/first\r\n1=/late\r\n3=/above\r\n01=/padded\r\n+2=/signed\r\n"
+        "ListCount=2\r\n"
+        "[Huge]\r\nListCount=2147483647\r\n0=/only\r\n");
+    EXPECT_EQ(Build("# H"),
+              "# H\n\nUser-agent: Odd\nDisallow: /first\nDisallow: /second"
+              "\n\nUser-agent: Huge\nDisallow: /only");
+}
+
 TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
-    writer.SaveHeaderTemplate("# H");
     // Far more names than a 10,000-character list of section names would hold.
-    for (int i = 0; i < 800; ++i) {
-        store.Session().WriteString("AgentWithAFairlyLongName" + std::to_string(i), "ListCount", "0");
-        store.Session().WriteString("AgentWithAFairlyLongName" + std::to_string(i), "0", "/p/");
-    }
-    store.Session().Flush();
-    const std::string text = Build();
+    std::string session;
+    for (int i = 0; i < 800; ++i)
+        session += "[AgentWithAFairlyLongName" + std::to_string(i) + "]\r\nListCount=0\r\n0=/p/\r\n";
+    WriteSession(session);
+    const std::string text = Build("# H");
     EXPECT_NE(text.find("User-agent: AgentWithAFairlyLongName799\nDisallow: /p/"), std::string::npos);
 }
 
 TEST(RobotsWriterText, CommentBlocksAndLineEnds) {
     EXPECT_EQ(CRobotsWriter::GetGeneratedByComment(),
-              "# Generated by Vantor Standard Edition 1.1 -- " + HomePageAddress() + "\n# " +
-                  std::string(48, '-') + "\n");
+              "# Generated by Vantor Standard Edition 1.1 -- https://www.halvex.example/vantor\n"
+              "# ------------------------------------------------\n");
     EXPECT_EQ(CRobotsWriter::ToFileText("a\r\nb\nc"), "a\r\nb\r\nc");
     EXPECT_EQ(CRobotsWriter::ToFileText("\n"), "\r\n");
 }

@@ -3,30 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "rules/rule_store.h"
+#include "rules/document.h"
 #include "sandbox.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 namespace {
-
-// The main window as the commands see it: status lines, modified marks and admin grants.
-class Host final : public CRuleCommands::IHost, public IRuleStoreView {
-public:
-    void AppendStatusLine(const std::string& text) override { status.push_back(text); }
-    void MarkModified() override { ++modified; }
-    void UpdateControls() override {}
-    void GrantAdmin() override { admin = true; }
-    void PathInserted(int, const std::string&) override {}
-    void PathRemoved(int) override {}
-    void PathChanged(int, const std::string&) override {}
-    void ListCleared() override {}
-    void ReportProcessLine(const std::string&) override {}
-    QObject* MessageOwner() override { return nullptr; }
-
-    std::vector<std::string> status;
-    int modified = 0;
-    bool admin = false;
-};
 
 using Lines = std::vector<std::string>;
 
@@ -37,13 +19,14 @@ protected:
         store.SetCurrentAgent("ExampleBot", 0);
     }
     const Lines& List() const { return store.WorkingList(); }
-    int StoredCount() { return store.Session().GetInt("ExampleBot", "ListCount", -1); }
+    int StoredCount() { return store.Session().StoredCount("ExampleBot"); }
 
     Sandbox sandbox;
     ScriptedPrompter prompter;
-    Host host;
-    CRuleStore store{&host};
-    CRuleCommands commands{store, host};
+    RecordingObserver host;
+    CDocument document{sandbox.Home(), sandbox.Path("vantor.ini"), &host};
+    CRuleStore& store = document.Rules();
+    CRuleCommands commands{document};
 };
 
 TEST_F(RuleCommandsTest, HiddenCommandsWriteTheirLinesAndAddNothing) {
@@ -73,10 +56,11 @@ TEST_F(RuleCommandsTest, HiddenCommandsWriteTheirLinesAndAddNothing) {
         {"cmd:TraceAllSteps", kMalformed, false, false},
     };
     for (const auto& c : cases) {
-        Host fresh;
-        CRuleStore freshStore{&fresh};
+        RecordingObserver fresh;
+        CDocument freshDocument{sandbox.Home(), sandbox.Path("vantor.ini"), &fresh};
+        CRuleStore& freshStore = freshDocument.Rules();
         freshStore.CreateSessionFile();
-        CRuleCommands run{freshStore, fresh};
+        CRuleCommands run{freshDocument};
         run.Add(c.text);
         Lines expected = c.lines;
         for (std::string& line : expected)
@@ -85,7 +69,7 @@ TEST_F(RuleCommandsTest, HiddenCommandsWriteTheirLinesAndAddNothing) {
         EXPECT_EQ(run.m_bProcessReport, c.report) << c.text;
         EXPECT_EQ(fresh.admin, c.admin) << c.text;
         EXPECT_TRUE(freshStore.WorkingList().empty()) << c.text;
-        EXPECT_EQ(fresh.modified, 0) << "a command is no edit: " << c.text;
+        EXPECT_EQ(fresh.stateChanges, 0) << "a command is no edit: " << c.text;
     }
 }
 
@@ -94,12 +78,10 @@ TEST_F(RuleCommandsTest, AddPutsASlashInFrontAndCommitsEvenARefusedDuplicate) {
     commands.Add("ZVU:mijocadl");  // letter case counts: a path, not a command
     EXPECT_EQ(List(), (Lines{"/cgi-bin", "/ZVU:mijocadl"}));
     EXPECT_EQ(StoredCount(), 1);
-    prompter.Expect({nullptr, "/cgi-bin is already in the disallow list.", "Vantor",
-                     MbIcon::Information, MbButtons::Ok, 0},
-                    kIdOk);
+    prompter.Expect(DuplicatePathMessage("/cgi-bin"), kIdOk);
     commands.Add("/cgi-bin");
     EXPECT_EQ(List().size(), 2u);
-    EXPECT_EQ(host.modified, 3);
+    EXPECT_EQ(host.stateChanges, 3);
     commands.Add("/CGI-BIN");
     EXPECT_EQ(List().back(), "/CGI-BIN") << "Add compares exactly";
     EXPECT_EQ(commands.FindNoCase("/cgi-BIN"), 0) << "Modify's check ignores letter case";
@@ -107,15 +89,13 @@ TEST_F(RuleCommandsTest, AddPutsASlashInFrontAndCommitsEvenARefusedDuplicate) {
 
 TEST_F(RuleCommandsTest, AddPathListAddsEveryLineAndGoesOnAfterADuplicate) {
     store.AddPathUnique("/b");
-    prompter.Expect({nullptr, "/b is already in the disallow list.", "Vantor", MbIcon::Information,
-                     MbButtons::Ok, 0},
-                    kIdOk);
+    prompter.Expect(DuplicatePathMessage("/b"), kIdOk);
     commands.AddPathList("a \r\n/b\r\n\r\n  c\r\ncmd:traceallsteps");
     EXPECT_EQ(List(), (Lines{"/b", "/a ", "/c", "/cmd:traceallsteps"}))
         << "trailing blanks stay; hidden commands are only for the Add Path box";
     EXPECT_FALSE(commands.m_bProcessReport);
     EXPECT_EQ(StoredCount(), 3);
-    EXPECT_EQ(host.modified, 1);
+    EXPECT_EQ(host.stateChanges, 1);
 }
 
 TEST_F(RuleCommandsTest, ModifyKeepsThePositionAndRemovingTheLastPathForgetsTheAgent) {
@@ -135,7 +115,7 @@ TEST_F(RuleCommandsTest, ModifyKeepsThePositionAndRemovingTheLastPathForgetsTheA
     commands.Clear();
     EXPECT_TRUE(List().empty());
     EXPECT_EQ(StoredCount(), -1);
-    EXPECT_EQ(host.modified, 6);
+    EXPECT_EQ(host.stateChanges, 6);
 }
 
 TEST_F(RuleCommandsTest, JokeSequenceNeedsItsStepsInOrder) {
@@ -147,17 +127,16 @@ TEST_F(RuleCommandsTest, JokeSequenceNeedsItsStepsInOrder) {
         {"AHX", false}, {"AHHXX", false}, {"AHAHX", true},
     };
     for (const auto& c : cases) {
-        Host fresh;
-        CRuleStore freshStore{&fresh};
-        CRuleCommands run{freshStore, fresh};
+        RecordingObserver fresh;
+        CDocument freshDocument{sandbox.Home(), sandbox.Path("vantor.ini"), &fresh};
+        CRuleStore& freshStore = freshDocument.Rules();
+        CRuleCommands run{freshDocument};
         for (const char* s = c.steps; *s; ++s) {
             if (*s == 'A') run.OnAboutClosed();
             if (*s == 'H') run.OnHelpContents();
             if (*s != 'X') continue;
             if (!freshStore.WorkingList().empty())
-                prompter.Expect({nullptr, "/xtn-snb is already in the disallow list.", "Vantor",
-                                 MbIcon::Information, MbButtons::Ok, 0},
-                                kIdOk);
+                    prompter.Expect(DuplicatePathMessage("/xtn-snb"), kIdOk);
             run.Add(" xtn-snb ");
         }
         EXPECT_EQ(run.IsZupfelDue(), c.due) << c.steps;

@@ -5,44 +5,26 @@
 
 #include "sandbox.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 namespace {
-
-// Mirrors the working list as the main window's list box would, and keeps the report lines.
-class ListView final : public IRuleStoreView {
-public:
-    void PathInserted(int position, const std::string& path) override {
-        shown.insert(shown.begin() + position, path);
-    }
-    void PathRemoved(int position) override { shown.erase(shown.begin() + position); }
-    void PathChanged(int position, const std::string& path) override { shown[position] = path; }
-    void ListCleared() override { shown.clear(); }
-    void UpdateControls() override { ++updates; }
-    void ReportProcessLine(const std::string& line) override { report.push_back(line); }
-    QObject* MessageOwner() override { return nullptr; }
-
-    std::vector<std::string> shown;
-    std::vector<std::string> report;
-    int updates = 0;
-};
-
-MessageRequest Duplicate(const std::string& path) {
-    return {nullptr, path + " is already in the disallow list.", "Vantor", MbIcon::Information,
-            MbButtons::Ok, 0};
-}
 
 class RuleStoreTest : public ::testing::Test {
 protected:
     RuleStoreTest() { EXPECT_TRUE(store.CreateSessionFile()); }
 
     std::string SessionText() { return ReadBytes(store.SessionFile()); }
+    // Odd contents that only a hand-made file has: the store reads them from the disk.
+    void AppendToSession(const std::string& text) {
+        WriteBytes(store.SessionFile(), SessionText() + text);
+    }
     void Add(std::initializer_list<const char*> paths) {
         for (const char* p : paths) store.AddPathUnique(p);
     }
 
     Sandbox sandbox;
     ScriptedPrompter prompter;
-    ListView view;
+    RecordingObserver view;
     CRuleStore store{&view};
 };
 
@@ -96,7 +78,7 @@ TEST_F(RuleStoreTest, AgentsDifferingInCaseShareOneList) {
 TEST_F(RuleStoreTest, DuplicatesAreRefusedWithAMessageCaseCounts) {
     store.OnAgentChanged("AlphaBot", 0);
     Add({"/a/"});
-    prompter.Expect(Duplicate("/a/"), kIdOk);
+    prompter.Expect(DuplicatePathMessage("/a/"), kIdOk);
     EXPECT_FALSE(store.AddPathUnique("/a/"));
     EXPECT_TRUE(store.AddPathUnique("/A/"));
     EXPECT_EQ(view.shown, (std::vector<std::string>{"/a/", "/A/"}));
@@ -127,18 +109,14 @@ TEST_F(RuleStoreTest, StaleKeysAboveListCountAndEmptyValuesAreNeverRead) {
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/1/"});
 
     // A loaded "Disallow:" without a path leaves an empty value: only the others are shown.
-    store.Session().WriteString("Loaded", "ListCount", "2");
-    store.Session().WriteString("Loaded", "0", "/x/");
-    store.Session().WriteString("Loaded", "1", "   ");
-    store.Session().WriteString("Loaded", "2", "/y/");
+    AppendToSession("[Loaded]\r\nListCount=2\r\n0=/x/\r\n1=   \r\n2=/y/\r\n");
     store.OnAgentChanged("Loaded", 2);
     EXPECT_EQ(store.WorkingList(), (std::vector<std::string>{"/x/", "/y/"}));
 }
 
 TEST_F(RuleStoreTest, AStoredDuplicateIsRefusedOncePerCopyOnLoad) {
-    store.Session().WriteString("Dup", "ListCount", "2");
-    for (const char* key : {"0", "1", "2"}) store.Session().WriteString("Dup", key, "/same/");
-    prompter.Expect(Duplicate("/same/"), kIdOk).Expect(Duplicate("/same/"), kIdOk);
+    AppendToSession("[Dup]\r\nListCount=2\r\n0=/same/\r\n1=/same/\r\n2=/same/\r\n");
+    prompter.Expect(DuplicatePathMessage("/same/"), kIdOk).Expect(DuplicatePathMessage("/same/"), kIdOk);
     store.OnAgentChanged("Dup", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/same/"});
 }
@@ -151,7 +129,7 @@ TEST_F(RuleStoreTest, ForgetRemovesTheWholeSection) {
     store.CommitAgentList();
     store.ForgetAgent("alphabot");
     EXPECT_EQ(SessionText().find("AlphaBot"), std::string::npos);
-    EXPECT_EQ(store.Session().GetInt("AlphaBot", "ListCount", -1), -1);
+    EXPECT_EQ(store.Session().StoredCount("AlphaBot"), -1);
 }
 
 TEST_F(RuleStoreTest, PathsUnderAnEmptyAgentComeBackButTheCommitSkipsNoFile) {
@@ -181,16 +159,16 @@ TEST_F(RuleStoreTest, LongAgentsAreCutAndReportLinesTellEachStep) {
     Add({"/x/"});
     store.CommitAgentList();
     EXPECT_EQ(store.Session().SectionNames(), std::vector<std::string>{std::string(599, 'b')});
-    view.report.clear();
+    view.status.clear();
     store.OnAgentChanged("Other", 1);
     store.OnAgentChanged(longAgent, 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/x/"});
-    ASSERT_GE(view.report.size(), 4u);
-    EXPECT_EQ(view.report[0], "::Selection Bot Changed");
-    EXPECT_EQ(view.report[1], "::Saving bot settings to " + store.SessionFile());
-    EXPECT_EQ(view.report[2], "::Section:  " + longAgent);
-    EXPECT_EQ(view.report.back(), "::Section:  " + longAgent);
-    EXPECT_EQ(view.report[view.report.size() - 2], "::Loading bot settings from " + store.SessionFile());
+    ASSERT_GE(view.status.size(), 4u);
+    EXPECT_EQ(view.status[0], "::Selection Bot Changed");
+    EXPECT_EQ(view.status[1], "::Saving bot settings to " + store.SessionFile());
+    EXPECT_EQ(view.status[2], "::Section:  " + longAgent);
+    EXPECT_EQ(view.status.back(), "::Section:  " + longAgent);
+    EXPECT_EQ(view.status[view.status.size() - 2], "::Loading bot settings from " + store.SessionFile());
 }
 
 TEST_F(RuleStoreTest, ResetDeletesTheFileAndTheNextCommitMakesItAgain) {

@@ -1,4 +1,4 @@
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,11 @@ TEST(DocumentFile, CaptionsTellNameAndState) {
 TEST(DocumentFile, WritesCrLfLinesAndKeepsTheOldFileOnFailure) {
     Sandbox sandbox;
     const std::string path = sandbox.Scratch() + "robots.txt";
-    std::string error;
-    ASSERT_TRUE(document_file::Write(path, "# block\n", "# H\r\n# I\n\nUser-agent: *\nDisallow: /", &error));
+    ASSERT_TRUE(document_file::Write(path, "# block\n", "# H\r\n# I\n\nUser-agent: *\nDisallow: /"));
     EXPECT_EQ(ReadBytes(path), "# block\r\n# H\r\n# I\r\n\r\nUser-agent: *\r\nDisallow: /");
-    EXPECT_FALSE(document_file::Write(sandbox.Scratch() + "no/such/folder/robots.txt", "", "x", &error));
-    EXPECT_FALSE(error.empty());
+    const Status failed = document_file::Write(sandbox.Scratch() + "no/such/folder/robots.txt", "", "x");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.text(), "No such file or directory");
     EXPECT_EQ(document_file::SaveFailedMessage("/x/robots.txt", "Permission denied"),
               "The file /x/robots.txt could not be saved: Permission denied.");
 }

@@ -1,4 +1,4 @@
-#include "app/document_file.h"
+#include "rules/document_file.h"
 
 #include "platform/atomic_file.h"
 #include "rules/robots_writer.h"
@@ -19,10 +19,11 @@ bool NeedsName(const std::string& docPath) {
     return docPath.empty() || docPath == kRemoteFileName;
 }
 
-bool Write(const std::string& path, const std::string& commentBlock, const std::string& text,
-           std::string* errorText) {
-    return WriteFileReplacing(path, CRobotsWriter::ToFileText(commentBlock + text), 0666,
-                              errorText);
+Status Write(const std::string& path, const std::string& commentBlock, const std::string& text) {
+    std::string error;
+    if (!WriteFileReplacing(path, CRobotsWriter::ToFileText(commentBlock + text), 0666, &error))
+        return Status::Failure(0, error);
+    return {};
 }
 
 std::string SaveFailedMessage(const std::string& path, const std::string& reason) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 // The open document's name, caption and file: the texts and the writing that the File menu's
 // commands share, without any window.
 namespace document_file {
@@ -22,9 +24,8 @@ bool NeedsName(const std::string& docPath);
 
 // Writes a robots.txt file: the comment block, then the generated text, every line ending in
 // CR LF but the last. The file is replaced through a temporary file, so a failure leaves the
-// old file whole. On failure errorText says why.
-bool Write(const std::string& path, const std::string& commentBlock, const std::string& text,
-           std::string* errorText);
+// old file whole and says why.
+Status Write(const std::string& path, const std::string& commentBlock, const std::string& text);
 // The message for a file that could not be written.
 std::string SaveFailedMessage(const std::string& path, const std::string& reason);
 

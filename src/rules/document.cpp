@@ -1,0 +1,54 @@
+#include "rules/document.h"
+
+#include "rules/document_file.h"
+#include "rules/robots_writer.h"
+
+CDocument::CDocument(std::string programDirectory, std::string settingsFile,
+                     IDocumentObserver* observer)
+    : m_programDirectory(std::move(programDirectory)),
+      m_header(std::move(settingsFile)),
+      m_observer(observer),
+      m_rules(observer) {}
+
+void CDocument::SetState(std::string path, bool modified) {
+    m_strDocPath = std::move(path);
+    m_bModified = modified;
+    if (m_observer) m_observer->DocumentStateChanged();
+}
+
+void CDocument::MarkModified() { SetModified(true); }
+
+void CDocument::SetModified(bool modified) { SetState(m_strDocPath, modified); }
+
+void CDocument::ClearRemoteOrigin() {
+    m_strRemoteFileName.clear();
+    m_strRemoteDir.clear();
+    m_strRemotePath.clear();
+}
+
+std::string CDocument::Generate(std::string_view separator) {
+    m_rules.CommitAgentList();
+    return CRobotsWriter::BuildRobotsText(CRobotsWriter::StampHeader(m_header.Load()),
+                                          m_rules.Session(), separator);
+}
+
+CRobotsReader::Outcome CDocument::Open(const std::string& path,
+                                       const CRobotsReader::AskToAdd& askToAdd) {
+    const CRobotsReader::Outcome outcome =
+        CRobotsReader(m_programDirectory).LoadRobotsFile(path, m_rules.Session(), askToAdd);
+    SetState(path, false);
+    return outcome;
+}
+
+Status CDocument::Save(const std::string& path, const std::string& commentBlock) {
+    Status written = document_file::Write(path, commentBlock, Generate("\n"));
+    // When nothing was written the document keeps its name and its unsaved state.
+    if (written) SetState(path, false);
+    return written;
+}
+
+void CDocument::New() {
+    m_rules.ResetDocument();
+    ClearRemoteOrigin();
+    SetState({}, false);
+}

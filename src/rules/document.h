@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+#include "rules/document_observer.h"
+#include "rules/header_template.h"
+#include "rules/robots_reader.h"
+#include "rules/rule_store.h"
+
+// The open document as the File menu, the FTP side and the editing commands share it: its rules,
+// its file, its modified state and, for a robots.txt downloaded from the server, where it came
+// from. Generates its robots.txt text and reads and writes robots.txt files.
+class CDocument final {
+public:
+    // programDirectory: the folder of the robot databases, ending in "/"; settingsFile: the
+    // vantor.ini that holds the header template. observer may be null.
+    CDocument(std::string programDirectory, std::string settingsFile,
+              IDocumentObserver* observer);
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    CRuleStore& Rules() { return m_rules; }
+    const CRuleStore& Rules() const { return m_rules; }
+    const CHeaderTemplate& Header() const { return m_header; }
+    IDocumentObserver* Observer() const { return m_observer; }
+
+    // The document's file: empty while untitled.
+    const std::string& Path() const { return m_strDocPath; }
+    bool IsModified() const { return m_bModified; }
+    // The document changed: the modified flag is set and the caption follows.
+    void MarkModified();
+    void SetModified(bool modified);
+
+    // Where a downloaded robots.txt came from, for a later Upload.
+    std::string m_strRemoteFileName;
+    std::string m_strRemoteDir;
+    std::string m_strRemotePath;
+    void ClearRemoteOrigin();
+
+    // The robots.txt text of the document, the working list committed first; the header is
+    // stamped with the moment of the call.
+    std::string Generate(std::string_view separator);
+    // Replaces the rules with those of the robots.txt at path; afterwards the document is that
+    // file, unmodified. Unknown agents are offered through askToAdd.
+    CRobotsReader::Outcome Open(const std::string& path, const CRobotsReader::AskToAdd& askToAdd);
+    // Writes the document with the comment block above it to path; afterwards the document is
+    // that file, unmodified. A failure changes nothing and says why.
+    Status Save(const std::string& path, const std::string& commentBlock);
+    // An empty, untitled, unmodified document.
+    void New();
+
+private:
+    void SetState(std::string path, bool modified);
+
+    std::string m_programDirectory;
+    CHeaderTemplate m_header;
+    IDocumentObserver* m_observer;
+    CRuleStore m_rules;
+    std::string m_strDocPath;
+    bool m_bModified = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class QObject;
+
+// What the open document and its editing commands tell the window that shows them.
+class IDocumentObserver {
+public:
+    virtual ~IDocumentObserver() = default;
+
+    // The working list changed: the list box mirrors it.
+    virtual void PathInserted(int position, const std::string& path) = 0;
+    virtual void PathRemoved(int position) = 0;
+    virtual void PathChanged(int position, const std::string& path) = 0;
+    virtual void ListCleared() = 0;
+    // The button states follow the working list and the document.
+    virtual void UpdateControls() = 0;
+    // A line for the status area; one beginning "::" is a process report line, shown only
+    // while process report mode is on.
+    virtual void AppendStatusLine(const std::string& text) = 0;
+    // The document's file or modified state changed: the caption follows.
+    virtual void DocumentStateChanged() = 0;
+    // The admin flag of the application, which lets the Robot Manager edit every database.
+    virtual void GrantAdmin() = 0;
+    // Owner of the document's message boxes.
+    virtual QObject* MessageOwner() = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// One line of a robots.txt that the editor keeps: its value and its line number (from 1).
+struct RobotsLine {
+    std::string_view value;
+    int line = 0;
+};
+
+// A group of a robots.txt: the user agents of consecutive User-agent lines and the Disallow
+// lines that follow them, in file order.
+struct RobotsGroup {
+    std::vector<RobotsLine> agents;     // trimmed
+    std::vector<RobotsLine> disallows;  // the text after the first ":", as written
+};
+
+// The groups of a robots.txt text; the values are views into text. Only User-agent and Disallow
+// lines count (and Allow, which ends a run of agents); comments and other lines are skipped.
+// Consecutive User-agent lines form one group; a rule line ends the run of agents, so the next
+// User-agent line starts a new group. Disallow lines before the first User-agent line belong to
+// no group.
+std::vector<RobotsGroup> ParseRobotsTxt(std::string_view text);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "rules/document_observer.h"
+
+// Helpers that several test programs share.
+
+// A robot database line with the given name and user agent (and a purpose, an owner and a web
+// site), ended by CR LF.
+inline std::string RobotRecordLine(const std::string& name, const std::string& agent) {
+    return name + "\xFF" + agent + "\xFF" + "Indexing\xFF\xFF" + "Owner\xFF" +
+           "https://x.example\r\n";
+}
+
+// The message that refuses a path already in the disallow list.
+inline MessageRequest DuplicatePathMessage(const std::string& path) {
+    return {nullptr, path + " is already in the disallow list.", "Vantor", MbIcon::Information,
+            MbButtons::Ok, 0};
+}
+
+// Mirrors the working list as the main window's list box would, and keeps every status line and
+// notice it is given.
+class RecordingObserver final : public IDocumentObserver {
+public:
+    void PathInserted(int position, const std::string& path) override {
+        shown.insert(shown.begin() + position, path);
+    }
+    void PathRemoved(int position) override { shown.erase(shown.begin() + position); }
+    void PathChanged(int position, const std::string& path) override { shown[position] = path; }
+    void ListCleared() override { shown.clear(); }
+    void UpdateControls() override { ++updates; }
+    void AppendStatusLine(const std::string& text) override { status.push_back(text); }
+    void DocumentStateChanged() override { ++stateChanges; }
+    void GrantAdmin() override { admin = true; }
+    QObject* MessageOwner() override { return nullptr; }
+
+    // The status lines that are not process report lines ("::...").
+    std::vector<std::string> PlainStatus() const {
+        std::vector<std::string> plain;
+        for (const std::string& line : status)
+            if (!line.starts_with("::")) plain.push_back(line);
+        return plain;
+    }
+
+    std::vector<std::string> shown;
+    std::vector<std::string> status;
+    int updates = 0;
+    int stateChanges = 0;
+    bool admin = false;
+};
