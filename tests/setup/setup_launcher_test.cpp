@@ -110,6 +110,16 @@ TEST_F(SetupRunTest, WithoutAnInstallerValueTheInstallFileErrorEndsTheRun) {
         EXPECT_TRUE(host.asked.empty());
         EXPECT_TRUE(host.opened.empty());
     }
+
+    // Without room for the decoded copy nothing can be read, not even a good file.
+    Instructions(kWidget);
+    Package();
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", sandbox.Path("widget.msi").c_str());
+    prompter.Expect(Box(12, "Setup"), kIdOk);
+    EXPECT_EQ(Run(), 0);
+    qputenv("TMPDIR", temporary);
+    EXPECT_TRUE(host.opened.empty());
     EXPECT_TRUE(shell.calls.empty());
 }
 
