@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The setup launcher's built-in texts, by their string numbers. A message's number also names
