@@ -10,7 +10,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libcurl4-openssl-dev libsodium-dev
+          libcurl4-openssl-dev libsodium-dev libglib2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core)
 

@@ -88,6 +88,21 @@ QPixmap DrawQuennet(int size) {
     return canvas.Take();
 }
 
+// The setup launcher: a package on an orange tile with an arrow going into it.
+QPixmap DrawSetup(int size) {
+    Canvas canvas(size);
+    QPainter& p = canvas.Painter();
+    DrawTile(p, QColor(0xf0, 0x9a, 0x3e), QColor(0xb8, 0x5c, 0x12));
+    p.setPen(QPen(QColor(0x6b, 0x3a, 0x0c), 2));
+    p.setBrush(QColor(0xf6, 0xdc, 0xa8));
+    p.drawRect(QRectF(14, 30, 36, 24));
+    p.drawLine(QPointF(14, 38), QPointF(50, 38));
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(32, 8), QPointF(32, 26));
+    p.drawPolyline(QPolygonF({QPointF(24, 19), QPointF(32, 27), QPointF(40, 19)}));
+    return canvas.Take();
+}
+
 // The picker button: a list with a small arrow.
 QPixmap DrawPicker() {
     QPixmap pixmap(16, 12);
@@ -158,6 +173,7 @@ QIcon LoadIcon(int id) {
     for (int size : {16, 24, 32, 48, 64, 128}) {
         if (id == kIconVantor) icon.addPixmap(DrawVantor(size));
         else if (id == kIconQuennet) icon.addPixmap(DrawQuennet(size));
+        else if (id == kIconSetup) icon.addPixmap(DrawSetup(size));
         else if (id == kIconAddPath) icon.addPixmap(DrawAddPath(size));
         else if (id == kIconAdvancedAdd) icon.addPixmap(DrawAdvancedAdd(size));
     }
