@@ -130,5 +130,5 @@ void BM_SwitchAgent(benchmark::State& state) {
 BENCHMARK(BM_LineSplit) VANTOR_SIZES;
 BENCHMARK(BM_Open) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSave) VANTOR_SIZES;
-BENCHMARK(BM_OpenMemory)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMemory)->Arg(512)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/atomic_file.h"
 
@@ -23,6 +24,9 @@ std::string OneLine(std::string_view text) {
 void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
+    // Line breaks are rare: look for them with memchr before touching the bytes one by one.
+    if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()))
+        return;
     for (size_t i = at; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
 }
@@ -56,13 +60,29 @@ IniFile::Entry* IniFile::Section::Find(std::string_view key) {
 }
 
 void IniFile::Section::Add(std::string_view key, std::string_view value, bool raw) {
+    const size_t from = text.size();
+    AddUnchecked(key, value, raw);
+    const std::string_view added = std::string_view(text).substr(from);
+    if (std::memchr(added.data(), '\r', added.size()) || std::memchr(added.data(), '\n', added.size()))
+        for (size_t i = from; i < text.size(); ++i)
+            if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+}
+
+void IniFile::Section::BreakLines() {
+    for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, '\r', text.data() + text.size() - p)));)
+        *p = ' ';
+    for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, '\n', text.data() + text.size() - p)));)
+        *p = ' ';
+}
+
+void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value, bool raw) {
     Entry entry;
     entry.raw = raw;
     entry.keyAt = static_cast<uint32_t>(text.size());
-    AppendLineText(text, key);
+    text.append(key.data(), key.size());
     entry.keyLength = static_cast<uint32_t>(key.size());
     entry.valueAt = static_cast<uint32_t>(text.size());
-    AppendLineText(text, value);
+    text.append(value.data(), value.size());
     entry.valueLength = static_cast<uint32_t>(value.size());
     entries.push_back(entry);
     // A section of raw lines only never needs an index; one that grows large gets it once.
@@ -288,17 +308,28 @@ size_t IniFile::TextSize(size_t fromSection) const {
 }
 
 void IniFile::AppendSection(std::string& out, const Section& section) {
-    out += '[';
-    out += section.name;
-    out += "]\r\n";
+    // Written through a pointer into space made first: a large file has many short lines.
+    size_t bytes = section.name.size() + 4;
+    for (const Entry& e : section.entries) bytes += e.keyLength + e.valueLength + 3;
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    char* p = out.data() + at;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    put("[");
+    put(section.name);
+    put("]\r\n");
     for (const Entry& e : section.entries) {
         if (!e.raw) {
-            out += section.Key(e);
-            out += '=';
+            put(section.Key(e));
+            put("=");
         }
-        out += section.Value(e);
-        out += "\r\n";
+        put(section.Value(e));
+        put("\r\n");
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 bool IniFile::Flush() {
@@ -354,6 +385,8 @@ void IniFile::ReplaceContents(const std::string& text) {
 
 void IniFile::ReplaceSections(const std::vector<SectionLines>& sections) {
     Clear();
+    m_sections.reserve(sections.size());
+    m_sectionIndex.reserve(sections.size());
     for (const SectionLines& lines : sections) {
         Section& s = FindOrAdd(lines.name);
         size_t bytes = 0;
@@ -361,7 +394,8 @@ void IniFile::ReplaceSections(const std::vector<SectionLines>& sections) {
         s.text.reserve(s.text.size() + bytes);
         s.entries.reserve(s.entries.size() + lines.lines.size());
         for (const Line& line : lines.lines)
-            s.Add(line.raw ? std::string_view() : TrimView(line.key), line.value, line.raw);
+            s.AddUnchecked(line.raw ? std::string_view() : TrimView(line.key), line.value, line.raw);
+        s.BreakLines();
     }
     m_loaded = true;
     m_dirty = true;

@@ -117,6 +117,10 @@ private:
         // The first entry with this key, or nullptr.
         Entry* Find(std::string_view key);
         void Add(std::string_view key, std::string_view value, bool raw);
+        // Adds a line without looking for line breaks; BreakLines must follow.
+        void AddUnchecked(std::string_view key, std::string_view value, bool raw);
+        // Line breaks inside keys and values become blanks.
+        void BreakLines();
         void SetValue(Entry& entry, std::string_view value);
     };
     struct DiskStamp {

@@ -6,22 +6,6 @@
 
 #include "platform/text_encoding.h"
 
-namespace {
-
-bool IsSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
-std::string_view TrimView(std::string_view text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string FoldName(std::string_view name) {

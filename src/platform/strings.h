@@ -4,7 +4,17 @@
 #include <string_view>
 
 // Removes blanks, tabs and the other white-space characters at both ends.
-std::string_view TrimView(std::string_view text);
+inline std::string_view TrimView(std::string_view text) {
+    // Inline: readers of large files call it for every line.
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
 std::string Trim(std::string_view text);
 
 // Folds a name for matching without regard to case: ASCII letters directly, other text by

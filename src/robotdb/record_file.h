@@ -28,6 +28,11 @@ public:
 
     int GetUpperBound() const { return static_cast<int>(m_records.size()) - 1; }
     std::string GetLine(int index) const;
+    // The stored line without a copy; valid until the records change.
+    std::string_view GetLineView(int index) const {
+        return index < 0 || index > GetUpperBound() ? std::string_view()
+                                                     : m_records[static_cast<size_t>(index)];
+    }
     // Splits the record into the field buffer and makes it current; -1 for an index outside.
     int SelectRecord(int index);
     // The record's Name and UserAgent; a single blank each when the index is outside.

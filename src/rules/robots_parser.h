@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,13 +13,19 @@ struct RobotsLine {
 // A group of a robots.txt: the user agents of consecutive User-agent lines and the Disallow
 // lines that follow them, in file order.
 struct RobotsGroup {
-    std::vector<RobotsLine> agents;     // trimmed
-    std::vector<RobotsLine> disallows;  // the text after the first ":", as written
+    std::span<const RobotsLine> agents;     // trimmed
+    std::span<const RobotsLine> disallows;  // the text after the first ":", as written
 };
 
-// The groups of a robots.txt text; the values are views into text. Only User-agent and Disallow
-// lines count (and Allow, which ends a run of agents); comments and other lines are skipped.
-// Consecutive User-agent lines form one group; a rule line ends the run of agents, so the next
-// User-agent line starts a new group. Disallow lines before the first User-agent line belong to
-// no group.
-std::vector<RobotsGroup> ParseRobotsTxt(std::string_view text);
+// The groups of a robots.txt text. The lines of all groups are kept in one array, each group's
+// agents followed by its Disallow lines; the values are views into the text.
+struct ParsedRobots {
+    std::vector<RobotsLine> lines;
+    std::vector<RobotsGroup> groups;
+};
+
+// Reads a robots.txt text. Only User-agent and Disallow lines count (and Allow, which ends a run
+// of agents); comments and other lines are skipped. Consecutive User-agent lines form one group;
+// a rule line ends the run of agents, so the next User-agent line starts a new group. Disallow
+// lines before the first User-agent line belong to no group.
+ParsedRobots ParseRobotsTxt(std::string_view text);

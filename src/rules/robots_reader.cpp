@@ -18,9 +18,9 @@ namespace {
 class AgentIndex final {
 public:
     explicit AgentIndex(const CRecordFile& db) {
+        m_index.reserve(static_cast<size_t>(db.GetUpperBound() + 1));
         for (int i = 0; i <= db.GetUpperBound(); ++i) {
-            const std::string line = db.GetLine(i);
-            const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(line);
+            const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(db.GetLineView(i));
             if (!agent) {
                 m_complete = false;  // the search ends here: later records are never found
                 return;
@@ -79,7 +79,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
     std::vector<CSessionFile::LoadedAgent> agents;
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
     std::deque<std::string> added;  // agents added while the user database index was incomplete
-    for (const RobotsGroup& group : ParseRobotsTxt(text)) {
+    const ParsedRobots parsed = ParseRobotsTxt(text);
+    agents.reserve(parsed.groups.size());
+    for (const RobotsGroup& group : parsed.groups) {
         for (const RobotsLine& agentLine : group.agents) {
             const std::string_view agent = agentLine.value;
             // The first database that knows the agent gives its spelling.
@@ -102,6 +104,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
             const auto [it, fresh] = byName.emplace(*name, agents.size());
             if (fresh) agents.push_back({*name, agent, {}});
             std::vector<std::string_view>& paths = agents[it->second].paths;
+            paths.reserve(paths.size() + group.disallows.size());
             for (const RobotsLine& disallow : group.disallows) paths.push_back(disallow.value);
         }
     }

@@ -1,7 +1,6 @@
 #include "rules/session_file.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "platform/strings.h"
 
@@ -89,23 +88,40 @@ int CSessionFile::StoredCount(std::string_view agent) {
 void CSessionFile::Forget(std::string_view agent) { m_file.DeleteSection(SectionOf(agent)); }
 
 void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents) {
+    // The section names and the numbers of the keys, back to back in buffers that are sized
+    // first and never move, so the lines can point into them.
+    size_t longest = 0;
+    size_t nameBytes = 0;
+    for (const LoadedAgent& agent : agents) {
+        longest = std::max(longest, agent.paths.size());
+        nameBytes += std::min(agent.name.size(), kMaxAgentLength);
+    }
+    std::string numbers;
+    std::vector<std::string_view> number;
+    number.reserve(longest);
+    numbers.reserve(longest * 7);
+    for (size_t i = 0; i < longest; ++i) numbers += std::to_string(i);
+    for (size_t i = 0, at = 0; i < longest; ++i) {
+        const size_t digits = std::to_string(i).size();
+        number.emplace_back(numbers.data() + at, digits);
+        at += digits;
+    }
+    std::string names;
+    names.reserve(nameBytes);
+
     std::vector<IniFile::SectionLines> sections;
     sections.reserve(agents.size());
-    // The texts that the lines point to; a deque never moves what it holds.
-    std::deque<std::string> texts;
     for (const LoadedAgent& agent : agents) {
-        texts.push_back(SectionOf(agent.name));
+        const size_t at = names.size();
+        names += CutView(agent.name, kMaxAgentLength);
         IniFile::SectionLines& section = sections.emplace_back();
-        section.name = texts.back();
+        section.name = std::string_view(names).substr(at);
         section.lines.reserve(agent.paths.size() + 3);
         section.lines.push_back({kUserAgent, agent.userAgent});
-        for (size_t i = 0; i < agent.paths.size(); ++i) {
-            texts.push_back(std::to_string(i));
-            section.lines.push_back({texts.back(), agent.paths[i]});
-        }
+        for (size_t i = 0; i < agent.paths.size(); ++i)
+            section.lines.push_back({number[i], agent.paths[i]});
         if (!agent.paths.empty()) {
-            texts.push_back(std::to_string(agent.paths.size() - 1));
-            section.lines.push_back({kListCount, texts.back()});
+            section.lines.push_back({kListCount, number[agent.paths.size() - 1]});
             section.lines.push_back({{}, {}, true});
         }
     }
