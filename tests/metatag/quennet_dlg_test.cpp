@@ -119,7 +119,7 @@ TEST_F(QuennetDlgTest, HomePageOpensFromTheMenuAndFromTheAboutBoxThatStaysOpen) 
     const int exitCode = Run([&](CQuennetDlg& dlg) {
         dlg.ChooseMenuCommand(CQuennetDlg::kIdHomePage);
         ASSERT_EQ(shell.calls.size(), 1u);
-        EXPECT_EQ(shell.calls[0].target, HomePageAddress());
+        EXPECT_EQ(shell.calls[0].target, "https://www.halvex.example/vantor");
         EXPECT_EQ(shell.calls[0].owner, &dlg);
 
         modals.Expect<CQuennetAboutDlg>([&](CQuennetAboutDlg& about) {
@@ -127,7 +127,7 @@ TEST_F(QuennetDlgTest, HomePageOpensFromTheMenuAndFromTheAboutBoxThatStaysOpen) 
             about.ClickDlgItem(CQuennetAboutDlg::kIdHomePage);
             EXPECT_FALSE(about.IsEnded());
             ASSERT_EQ(shell.calls.size(), 2u);
-            EXPECT_EQ(shell.calls[1].target, HomePageAddress());
+            EXPECT_EQ(shell.calls[1].target, "https://www.halvex.example/vantor");
             EXPECT_EQ(shell.calls[1].owner, &dlg);
             about.PressEnter();  // OK is the default button
         });
@@ -157,7 +157,7 @@ TEST_F(QuennetDlgTest, UsingQuennetLooksInHelpThenBesideTheProgramThenAsks) {
     };
     const std::string help = sandbox.Path("help/quennet.htm");
     const std::string beside = sandbox.Path("quennet.htm");
-    const std::string web = HelpSiteAddress() + "quennet.htm";
+    const std::string web = "https://www.halvex.example/vantor/help/quennet.htm";
     const Case cases[] = {
         {"in help/", {"help/quennet.htm", "quennet.htm"}, std::nullopt, {help}},
         {"beside the program", {"quennet.htm"}, std::nullopt, {help, beside}},
