@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "platform/text_encoding.h"
+#include "platform/ui_thread.h"
 #include "ui/icons.h"
 #include "ui/modal_hook.h"
 
@@ -320,6 +321,7 @@ void CDialog::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 int CDialog::DoModal() {
+    RequireUiThread("a modal dialog run");
     Create();
     m_ended = false;
     m_result = -1;

@@ -47,7 +47,7 @@ public:
     int TemplateId() const { return m_template.id; }
 
     // Builds the widgets (once), runs OnInitDialog and the modal loop (or the installed modal
-    // hook); returns the result given to EndDialog.
+    // hook); returns the result given to EndDialog. Only the UI thread may run a dialog.
     int DoModal();
     void EndDialog(int result);
     bool IsEnded() const { return m_ended; }

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
@@ -223,6 +224,26 @@ TEST(DialogFramework, PopupMenusGoThroughTheHook) {
         return 2;
     });
     EXPECT_EQ(TrackPopupMenu(menu, nullptr, {}), 2);
+}
+
+void OnWorkerThread(const std::function<void()>& fn) {
+    std::thread worker(fn);
+    worker.join();
+}
+
+TEST(DialogFrameworkDeathTest, ModalRunsPopupMenusAndFileDialogsOnAWorkerThreadStop) {
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "only debug builds check the thread";
+#else
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    TestDlg dlg;
+    EXPECT_DEATH(OnWorkerThread([&] { dlg.DoModal(); }), "a modal dialog run on a worker thread");
+    const MenuTemplate menu{153, {Item(1, "One")}};
+    EXPECT_DEATH(OnWorkerThread([&] { TrackPopupMenu(menu, nullptr, {}); }),
+                 "a popup menu asked for on a worker thread");
+    EXPECT_DEATH(OnWorkerThread([] { RunFileDialog({}); }),
+                 "a file dialog asked for on a worker thread");
+#endif
 }
 
 }  // namespace
