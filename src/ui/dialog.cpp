@@ -26,6 +26,7 @@
 #include "platform/ui_thread.h"
 #include "ui/icons.h"
 #include "ui/modal_hook.h"
+#include "ui/timers.h"
 
 namespace ui {
 
@@ -69,7 +70,9 @@ bool IsListBox(QWidget* w) { return qobject_cast<QListWidget*>(w) != nullptr; }
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate) {}
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() {
+    for (const int id : m_timers) GetTimers().Stop(this, id);
+}
 
 int CDialog::ToPixelsX(int dialogUnits) const { return qRound(dialogUnits * m_baseX / 4.0); }
 int CDialog::ToPixelsY(int dialogUnits) const { return qRound(dialogUnits * m_baseY / 8.0); }
@@ -352,6 +355,18 @@ void CDialog::EndDialog(int result) {
     if (m_inLoop) done(result);
     else hide();
 }
+
+void CDialog::SetTimer(int id, int milliseconds) {
+    RequireUiThread("a timer set");
+    m_timers.insert(id);
+    GetTimers().Start(this, id, milliseconds, [this, id] { OnTimer(id); });
+}
+
+void CDialog::KillTimer(int id) {
+    if (m_timers.erase(id)) GetTimers().Stop(this, id);
+}
+
+void CDialog::OnTimer(int /*id*/) {}
 
 bool CDialog::OnInitDialog() { return true; }
 void CDialog::OnOK() { EndDialog(kIdOk); }

@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "manual_timers.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
 #include "ui/dialog.h"
@@ -75,6 +77,12 @@ protected:
     void OnCancel() override {
         log.push_back("OnCancel");
         EndDialog(kIdCancel);
+    }
+    void OnTimer(int id) override {
+        log.push_back("timer:" + std::to_string(id));
+        // Timer 1 fires once, as a reconnect after a new document root does; timer 7 twice.
+        if (id == 1 || (id == 7 && std::count(log.begin(), log.end(), "timer:7") == 2))
+            KillTimer(id);
     }
 
 private:
@@ -207,6 +215,39 @@ TEST(DialogFramework, DialogUnitsFollowTheFont) {
     EXPECT_NEAR(double(b.x()) / a.x(), 2.0, 0.25);
     EXPECT_NEAR(double(b.height()) / a.height(), 2.0, 0.25);
     EXPECT_EQ(small.GetDlgItem(kIdApply)->objectName(), "id1010");
+}
+
+TEST(DialogFramework, TimersGoThroughTheInstalledHostAndEndWithTheDialog) {
+    ManualTimers timers;
+    {
+        TestDlg dlg;
+        dlg.SetTimer(1, 2000);
+        dlg.SetTimer(2, 500);
+        dlg.SetTimer(2, 750);  // a running timer restarts with the new period
+        EXPECT_EQ(timers.started, (std::vector<std::pair<int, int>>{{1, 2000}, {2, 500}, {2, 750}}));
+        EXPECT_EQ(timers.PeriodOf(1, &dlg), 2000);
+        EXPECT_EQ(timers.PeriodOf(2, &dlg), 750);
+        EXPECT_TRUE(timers.Fire(2));
+        EXPECT_TRUE(timers.Fire(2)) << "a timer keeps running until it is killed";
+        EXPECT_TRUE(timers.Fire(1, &dlg));
+        EXPECT_FALSE(timers.IsRunning(1)) << "the handler killed it";
+        EXPECT_FALSE(timers.Fire(1));
+        dlg.KillTimer(5);  // not running: nothing happens
+        EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer:2", "timer:2", "timer:1"}));
+        EXPECT_TRUE(timers.IsRunning(2, &dlg));
+    }
+    EXPECT_FALSE(timers.IsRunning(2)) << "a dialog's timers end with it";
+}
+
+// Without a manual host the timers are Qt's: they fire from the event loop.
+TEST(DialogFramework, QtTimersCallOnTimerFromTheEventLoop) {
+    TestDlg dlg;
+    dlg.SetTimer(7, 0);
+    for (int pass = 0; pass < 100000 && dlg.log.size() < 2; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer:7", "timer:7"}));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(dlg.log.size(), 2u) << "killed in its handler, the timer fires no more";
 }
 
 TEST(DialogFramework, FilterStringsBecomeQtFilters) {
