@@ -243,6 +243,13 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             widget = label;
             break;
         }
+        case Ctl::Custom:
+            Q_ASSERT_X(c.create, "CDialog", "a custom control without a create function");
+            widget = c.create ? c.create(m_client) : nullptr;
+            // Without a widget the place stays empty rather than the dialog failing.
+            if (!widget) widget = new QWidget(m_client);
+            else if (widget->parentWidget() != m_client) widget->setParent(m_client);
+            break;
     }
 
     // A combo box's height in the template is its dropped-down height; the box keeps its own.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -215,6 +216,61 @@ TEST(DialogFramework, DialogUnitsFollowTheFont) {
     EXPECT_NEAR(double(b.x()) / a.x(), 2.0, 0.25);
     EXPECT_NEAR(double(b.height()) / a.height(), 2.0, 0.25);
     EXPECT_EQ(small.GetDlgItem(kIdApply)->objectName(), "id1010");
+}
+
+// A control of our own (as the remote tree is), derived from a list box.
+class OwnList final : public QListWidget {
+public:
+    explicit OwnList(QWidget* parent) : QListWidget(parent) {}
+};
+
+class CustomDlg final : public CDialog {
+public:
+    static constexpr int kIdOwn = 1030;
+    CustomDlg()
+        : CDialog(DialogTemplate{78,
+                                 "Custom",
+                                 120,
+                                 80,
+                                 kDlgNone,
+                                 {
+                                     {kIdOwn, Ctl::Custom, "", 5, 6, 100, 50, kNone, 0,
+                                      [](QWidget* parent) { return new OwnList(parent); }},
+                                     {kIdCancel, Ctl::PushButton, "Cancel", 60, 60, 50, 14},
+                                 }}) {
+        UseCommandTable(this, kCommands);
+    }
+    std::vector<std::string> log;
+
+protected:
+    void OnCancel() override {
+        log.push_back("cancel");
+        EndDialog(kIdCancel);
+    }
+
+private:
+    void OnOwnSel() { log.push_back("sel:" + std::to_string(ListGetCurSel(kIdOwn))); }
+    static const CommandTable<CustomDlg> kCommands;
+};
+
+const CommandTable<CustomDlg> CustomDlg::kCommands = {
+    {CustomDlg::kIdOwn, Notify::SelChange, &CustomDlg::OnOwnSel},
+};
+
+TEST(DialogFramework, CustomControlsAreBuiltAndAddressedLikeTheOthers) {
+    CustomDlg dlg;
+    dlg.Create();
+    QWidget* own = dlg.GetDlgItem(CustomDlg::kIdOwn);
+    ASSERT_NE(dynamic_cast<OwnList*>(own), nullptr);
+    EXPECT_EQ(own->parentWidget(), dlg.GetDlgItem(kIdCancel)->parentWidget());
+    EXPECT_EQ(own->objectName(), "id1030");
+    EXPECT_EQ(own->geometry(), QRect(dlg.ToPixelsX(5), dlg.ToPixelsY(6),
+                                     dlg.ToPixelsX(105) - dlg.ToPixelsX(5),
+                                     dlg.ToPixelsY(56) - dlg.ToPixelsY(6)));
+    for (const char* s : {"/cgi-bin/", "/images/"}) dlg.ListAddString(CustomDlg::kIdOwn, s);
+    dlg.SelectAsUser(CustomDlg::kIdOwn, 1);  // reports as the list box it is derived from
+    Key(own, Qt::Key_Escape);                // the dialog's keys work in it too
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel:1", "cancel"}));
 }
 
 TEST(DialogFramework, TimersGoThroughTheInstalledHostAndEndWithTheDialog) {
