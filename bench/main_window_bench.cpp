@@ -7,6 +7,7 @@
 
 #include "app/vantor_app.h"
 #include "app/vantor_dlg.h"
+#include "platform/seam.h"
 #include "ui/modal_hook.h"
 
 namespace {
@@ -14,9 +15,7 @@ namespace {
 // Runs the benchmark body inside the main window's modal run, then closes it.
 class InsideMainWindow final : public ui::IModalHook {
 public:
-    explicit InsideMainWindow(std::function<void(CVantorDlg&)> body)
-        : m_body(std::move(body)), m_previous(ui::InstallModalHook(this)) {}
-    ~InsideMainWindow() override { ui::InstallModalHook(m_previous); }
+    explicit InsideMainWindow(std::function<void(CVantorDlg&)> body) : m_body(std::move(body)) {}
 
     int RunModal(ui::CDialog& dialog) override {
         m_body(static_cast<CVantorDlg&>(dialog));
@@ -27,7 +26,7 @@ public:
 
 private:
     std::function<void(CVantorDlg&)> m_body;
-    ui::IModalHook* m_previous;
+    ScopedSeam<ui::IModalHook> m_seam{this};
 };
 
 // A program folder of its own, with a known robots database of the given size.

@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "app/help_launcher.h"
-#include "rules/robots_writer.h"
 #include "platform/prompter.h"
+#include "rules/robots_writer.h"
+#include "ui/help_launcher.h"
 
 using namespace ui;
 

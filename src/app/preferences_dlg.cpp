@@ -1,8 +1,8 @@
 #include "app/preferences_dlg.h"
 
-#include "app/help_launcher.h"
-#include "app/help_location.h"
 #include "app/vantor_app.h"
+#include "ui/help_launcher.h"
+#include "ui/help_location.h"
 #include "ui/icons.h"
 
 using namespace ui;

@@ -1,10 +1,10 @@
 #include "app/source_editor_dlg.h"
 
-#include "rules/document_file.h"
-#include "app/help_launcher.h"
 #include "platform/prompter.h"
 #include "platform/site.h"
+#include "rules/document_file.h"
 #include "ui/file_dialogs.h"
+#include "ui/help_launcher.h"
 
 using namespace ui;
 

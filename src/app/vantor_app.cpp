@@ -1,9 +1,9 @@
 #include "app/vantor_app.h"
 
 #include "app/first_time_dlg.h"
-#include "app/help_location.h"
 #include "app/user_info.h"
 #include "app/vantor_dlg.h"
+#include "ui/help_location.h"
 
 CVantorApp::CVantorApp(std::string programDirectory)
     : m_strProgramDirectory(std::move(programDirectory)) {}

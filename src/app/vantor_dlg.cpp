@@ -8,7 +8,6 @@
 
 #include "app/about_dlg.h"
 #include "app/header_editor_dlg.h"
-#include "app/help_launcher.h"
 #include "app/preferences_dlg.h"
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
@@ -22,6 +21,7 @@
 #include "rules/document_file.h"
 #include "rules/robots_writer.h"
 #include "ui/file_dialogs.h"
+#include "ui/help_launcher.h"
 #include "ui/icons.h"
 #include "ui/menu.h"
 

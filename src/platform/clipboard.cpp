@@ -3,9 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace {
-IClipboard* g_installedClipboard = nullptr;
-}
+#include "platform/seam.h"
 
 bool DesktopClipboard::SetText(const std::string& text) {
     QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -18,11 +16,10 @@ bool DesktopClipboard::SetText(const std::string& text) {
 
 IClipboard& GetClipboard() {
     static DesktopClipboard desktop;
-    return g_installedClipboard ? *g_installedClipboard : desktop;
+    IClipboard* installed = Seam<IClipboard>::Get();
+    return installed ? *installed : desktop;
 }
 
 IClipboard* InstallClipboard(IClipboard* clipboard) {
-    IClipboard* previous = g_installedClipboard;
-    g_installedClipboard = clipboard;
-    return previous;
+    return Seam<IClipboard>::Install(clipboard);
 }

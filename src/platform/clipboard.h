@@ -16,6 +16,7 @@ public:
     bool SetText(const std::string& text) override;
 };
 
-// The clipboard in use; the desktop's unless a test installed another.
+// The clipboard in use; the desktop's unless a test installed another (Seam<IClipboard>).
+// Installing returns the one it replaces (nullptr restores the desktop's).
 IClipboard& GetClipboard();
 IClipboard* InstallClipboard(IClipboard* clipboard);

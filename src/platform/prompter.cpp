@@ -1,13 +1,10 @@
 #include "platform/prompter.h"
 
-namespace {
-IPrompter* g_prompter = nullptr;
-}
+#include "platform/seam.h"
+#include "platform/ui_thread.h"
 
 IPrompter* InstallPrompter(IPrompter* prompter) {
-    IPrompter* previous = g_prompter;
-    g_prompter = prompter;
-    return previous;
+    return Seam<IPrompter>::Install(prompter);
 }
 
 int FirstButtonOf(MbButtons buttons) {
@@ -24,7 +21,8 @@ int FirstButtonOf(MbButtons buttons) {
 
 int ShowMessageBox(QObject* owner, const std::string& text, const std::string& title, MbIcon icon,
                    MbButtons buttons, int defaultButton) {
+    RequireUiThread("a message box asked for");
     const MessageRequest request{owner, text, title, icon, buttons, defaultButton};
-    if (g_prompter) return g_prompter->Ask(request);
+    if (IPrompter* prompter = Seam<IPrompter>::Get()) return prompter->Ask(request);
     return defaultButton ? defaultButton : FirstButtonOf(buttons);
 }

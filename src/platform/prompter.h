@@ -35,10 +35,12 @@ public:
     virtual int Ask(const MessageRequest& request) = 0;
 };
 
+// Installs a prompter (nullptr: none) and returns the one it replaces; Seam<IPrompter> and
+// ScopedSeam<IPrompter> do the same.
 IPrompter* InstallPrompter(IPrompter* prompter);
 
 // Every message box of the suite goes through here; returns the button pressed. With no
-// prompter installed the default button is taken.
+// prompter installed the default button is taken. Only the UI thread may ask.
 int ShowMessageBox(QObject* owner, const std::string& text, const std::string& title,
                    MbIcon icon, MbButtons buttons, int defaultButton = 0);
 

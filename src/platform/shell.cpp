@@ -6,9 +6,7 @@
 #include <QUrl>
 #include <cctype>
 
-namespace {
-IShell* g_installedShell = nullptr;
-}
+#include "platform/seam.h"
 
 bool IsAddressWithScheme(const std::string& target) {
     // A scheme is letters, digits, '+', '-' or '.', starting with a letter, then ':'. A single
@@ -45,13 +43,12 @@ ShellResult DesktopShell::Open(const std::string& target, const std::string& /*w
 
 IShell& GetShell() {
     static DesktopShell desktop;
-    return g_installedShell ? *g_installedShell : desktop;
+    IShell* installed = Seam<IShell>::Get();
+    return installed ? *installed : desktop;
 }
 
 IShell* InstallShell(IShell* shell) {
-    IShell* previous = g_installedShell;
-    g_installedShell = shell;
-    return previous;
+    return Seam<IShell>::Install(shell);
 }
 
 ShellResult ShellOpen(const std::string& target, const std::string& workingDirectory,

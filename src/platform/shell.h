@@ -29,8 +29,8 @@ bool IsAddressWithScheme(const std::string& target);
 // FileNotFound when its folder exists, PathNotFound otherwise.
 ShellResult CheckLocalTarget(const std::string& path);
 
-// The shell in use; the desktop's unless a test installed another. Installing returns the
-// one it replaces (nullptr restores the desktop's).
+// The shell in use; the desktop's unless a test installed another (Seam<IShell>). Installing
+// returns the one it replaces (nullptr restores the desktop's).
 IShell& GetShell();
 IShell* InstallShell(IShell* shell);
 

@@ -9,6 +9,13 @@ bool IsUiThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+void RequireUiThread([[maybe_unused]] const char* what) {
+#ifndef QT_NO_DEBUG
+    if (QCoreApplication::instance() && !IsUiThread())
+        qFatal("%s on a worker thread: only the UI thread may do that", what);
+#endif
+}
+
 void SendToUi(std::function<void()> fn) {
     if (IsUiThread() || !QCoreApplication::instance()) {
         fn();

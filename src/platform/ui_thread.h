@@ -11,3 +11,8 @@ void SendToUi(std::function<void()> fn);
 // Queues fn for the UI thread and returns at once.
 void PostToUi(std::function<void()> fn);
 bool IsUiThread();
+
+// Message boxes, modal runs, file dialogs and timers belong to the UI thread: asked for on a
+// worker thread, a debug build stops here with a message naming what was asked (a release build
+// checks nothing). A process without an application object has only its UI thread.
+void RequireUiThread(const char* what);

@@ -1,8 +1,8 @@
 #include "rules/add_path_dlg.h"
 
-#include "app/help_launcher.h"
 #include "platform/strings.h"
 #include "rules/advanced_add_dlg.h"
+#include "ui/help_launcher.h"
 #include "ui/icons.h"
 
 using namespace ui;

@@ -1,7 +1,7 @@
 #include "rules/advanced_add_dlg.h"
 
-#include "app/help_launcher.h"
 #include "platform/strings.h"
+#include "ui/help_launcher.h"
 #include "ui/icons.h"
 
 using namespace ui;

@@ -23,8 +23,10 @@
 #include <QVBoxLayout>
 
 #include "platform/text_encoding.h"
+#include "platform/ui_thread.h"
 #include "ui/icons.h"
 #include "ui/modal_hook.h"
+#include "ui/timers.h"
 
 namespace ui {
 
@@ -68,7 +70,9 @@ bool IsListBox(QWidget* w) { return qobject_cast<QListWidget*>(w) != nullptr; }
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate) {}
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() {
+    for (const int id : m_timers) GetTimers().Stop(this, id);
+}
 
 int CDialog::ToPixelsX(int dialogUnits) const { return qRound(dialogUnits * m_baseX / 4.0); }
 int CDialog::ToPixelsY(int dialogUnits) const { return qRound(dialogUnits * m_baseY / 8.0); }
@@ -239,6 +243,13 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             widget = label;
             break;
         }
+        case Ctl::Custom:
+            Q_ASSERT_X(c.create, "CDialog", "a custom control without a create function");
+            widget = c.create ? c.create(m_client) : nullptr;
+            // Without a widget the place stays empty rather than the dialog failing.
+            if (!widget) widget = new QWidget(m_client);
+            else if (widget->parentWidget() != m_client) widget->setParent(m_client);
+            break;
     }
 
     // A combo box's height in the template is its dropped-down height; the box keeps its own.
@@ -320,6 +331,7 @@ void CDialog::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 int CDialog::DoModal() {
+    RequireUiThread("a modal dialog run");
     Create();
     m_ended = false;
     m_result = -1;
@@ -350,6 +362,18 @@ void CDialog::EndDialog(int result) {
     if (m_inLoop) done(result);
     else hide();
 }
+
+void CDialog::SetTimer(int id, int milliseconds) {
+    RequireUiThread("a timer set");
+    m_timers.insert(id);
+    GetTimers().Start(this, id, milliseconds, [this, id] { OnTimer(id); });
+}
+
+void CDialog::KillTimer(int id) {
+    if (m_timers.erase(id)) GetTimers().Stop(this, id);
+}
+
+void CDialog::OnTimer(int /*id*/) {}
 
 bool CDialog::OnInitDialog() { return true; }
 void CDialog::OnOK() { EndDialog(kIdOk); }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +48,7 @@ public:
     int TemplateId() const { return m_template.id; }
 
     // Builds the widgets (once), runs OnInitDialog and the modal loop (or the installed modal
-    // hook); returns the result given to EndDialog.
+    // hook); returns the result given to EndDialog. Only the UI thread may run a dialog.
     int DoModal();
     void EndDialog(int result);
     bool IsEnded() const { return m_ended; }
@@ -113,6 +114,12 @@ public:
     // The Escape key: command 2.
     void PressEscape();
 
+    // Timer id of this dialog: OnTimer(id) every milliseconds until KillTimer(id) or the end of
+    // the dialog. Setting a running timer again restarts it with the new period. The timers go
+    // through the installed ITimers, so a test fires them without waiting.
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+
     // Dialog units to pixels, with this dialog's font.
     int ToPixelsX(int dialogUnits) const;
     int ToPixelsY(int dialogUnits) const;
@@ -121,6 +128,7 @@ protected:
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    virtual void OnTimer(int id);
 
     template <class D>
     void UseCommandTable(D* self, const CommandTable<D>& table) {
@@ -152,6 +160,7 @@ private:
     std::unordered_map<int, QWidget*> m_controls;
     std::unordered_map<int, unsigned> m_styles;
     std::vector<std::pair<int, std::string>> m_systemMenu;
+    std::set<int> m_timers;  // running timer ids
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QButtonGroup* m_radioGroup = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/prompter.h"
 #include "ui/menu.h"
+
+class QWidget;
 
 namespace ui {
 
@@ -26,6 +29,7 @@ enum class Ctl {
     TreeView,
     RichEdit,       // formatted, read-only text
     Icon,           // the picture of icon imageId
+    Custom,         // a control of our own, made by the template's create function
 };
 
 // Control styles.
@@ -62,6 +66,9 @@ struct ControlTemplate {
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     unsigned style = kNone;
     int imageId = 0;  // icon or bitmap of Icon controls and kBitmap buttons
+    // Custom controls: makes the widget as a child of parent. A widget derived from a standard
+    // one (a list box, a button, ...) reports to its dialog as that one does.
+    std::function<QWidget*(QWidget* parent)> create = nullptr;
 };
 
 // Dialog styles.

@@ -4,13 +4,13 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "platform/seam.h"
 #include "platform/text_encoding.h"
+#include "platform/ui_thread.h"
 
 namespace ui {
 
 namespace {
-
-IFileDialogs* g_dialogs = nullptr;
 
 class DesktopFileDialogs final : public IFileDialogs {
 public:
@@ -42,14 +42,14 @@ public:
 }  // namespace
 
 IFileDialogs* InstallFileDialogs(IFileDialogs* dialogs) {
-    IFileDialogs* previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
+    return Seam<IFileDialogs>::Install(dialogs);
 }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
+    RequireUiThread("a file dialog asked for");
     static DesktopFileDialogs desktop;
-    return (g_dialogs ? g_dialogs : &desktop)->Run(request);
+    IFileDialogs* installed = Seam<IFileDialogs>::Get();
+    return (installed ? installed : &desktop)->Run(request);
 }
 
 std::string ToQtFilter(const std::string& filter) {

@@ -27,7 +27,10 @@ public:
     virtual std::optional<std::string> Run(const FileDialogRequest& request) = 0;
 };
 
+// Installs file dialogs (nullptr: the desktop's) and returns the ones replaced; the same as
+// Seam<IFileDialogs>::Install.
 IFileDialogs* InstallFileDialogs(IFileDialogs* dialogs);
+// Runs the installed file dialogs, or the desktop's. Only the UI thread may ask.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
 
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||" as "Text Files (*.txt);;All Files (*)".

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "platform/text_encoding.h"
+#include "platform/ui_thread.h"
 #include "ui/modal_hook.h"
 
 namespace ui {
@@ -71,6 +72,7 @@ int CommandIdOf(const QObject* action) {
 }
 
 int TrackPopupMenu(const MenuTemplate& menu, QWidget* owner, QPoint globalPos) {
+    RequireUiThread("a popup menu asked for");
     if (IModalHook* hook = GetModalHook()) return hook->RunPopupMenu(menu);
     QMenu popup(owner);
     FillMenu(&popup, menu.items);

@@ -46,7 +46,7 @@ QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent);
 int CommandIdOf(const QObject* action);
 
 // Shows a popup menu at a screen position and returns the command chosen, 0 when none. Goes
-// through the installed modal hook when there is one.
+// through the installed modal hook when there is one. Only the UI thread may ask.
 int TrackPopupMenu(const MenuTemplate& menu, QWidget* owner, QPoint globalPos);
 
 }  // namespace ui

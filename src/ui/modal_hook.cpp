@@ -1,17 +1,15 @@
 #include "ui/modal_hook.h"
 
+#include "platform/seam.h"
+
 namespace ui {
 
-namespace {
-IModalHook* g_hook = nullptr;
+IModalHook* GetModalHook() {
+    return Seam<IModalHook>::Get();
 }
 
-IModalHook* GetModalHook() { return g_hook; }
-
 IModalHook* InstallModalHook(IModalHook* hook) {
-    IModalHook* previous = g_hook;
-    g_hook = hook;
-    return previous;
+    return Seam<IModalHook>::Install(hook);
 }
 
 }  // namespace ui

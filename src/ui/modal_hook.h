@@ -19,6 +19,7 @@ public:
     virtual int RunPopupMenu(const MenuTemplate& menu) = 0;
 };
 
+// The installed hook, nullptr when none is; the same as Seam<IModalHook>.
 IModalHook* GetModalHook();
 IModalHook* InstallModalHook(IModalHook* hook);
 

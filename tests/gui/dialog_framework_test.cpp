@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
+#include "manual_timers.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
 #include "ui/dialog.h"
@@ -74,6 +78,12 @@ protected:
     void OnCancel() override {
         log.push_back("OnCancel");
         EndDialog(kIdCancel);
+    }
+    void OnTimer(int id) override {
+        log.push_back("timer:" + std::to_string(id));
+        // Timer 1 fires once, as a reconnect after a new document root does; timer 7 twice.
+        if (id == 1 || (id == 7 && std::count(log.begin(), log.end(), "timer:7") == 2))
+            KillTimer(id);
     }
 
 private:
@@ -208,6 +218,94 @@ TEST(DialogFramework, DialogUnitsFollowTheFont) {
     EXPECT_EQ(small.GetDlgItem(kIdApply)->objectName(), "id1010");
 }
 
+// A control of our own (as the remote tree is), derived from a list box.
+class OwnList final : public QListWidget {
+public:
+    explicit OwnList(QWidget* parent) : QListWidget(parent) {}
+};
+
+class CustomDlg final : public CDialog {
+public:
+    static constexpr int kIdOwn = 1030;
+    CustomDlg()
+        : CDialog(DialogTemplate{78,
+                                 "Custom",
+                                 120,
+                                 80,
+                                 kDlgNone,
+                                 {
+                                     {kIdOwn, Ctl::Custom, "", 5, 6, 100, 50, kNone, 0,
+                                      [](QWidget* parent) { return new OwnList(parent); }},
+                                     {kIdCancel, Ctl::PushButton, "Cancel", 60, 60, 50, 14},
+                                 }}) {
+        UseCommandTable(this, kCommands);
+    }
+    std::vector<std::string> log;
+
+protected:
+    void OnCancel() override {
+        log.push_back("cancel");
+        EndDialog(kIdCancel);
+    }
+
+private:
+    void OnOwnSel() { log.push_back("sel:" + std::to_string(ListGetCurSel(kIdOwn))); }
+    static const CommandTable<CustomDlg> kCommands;
+};
+
+const CommandTable<CustomDlg> CustomDlg::kCommands = {
+    {CustomDlg::kIdOwn, Notify::SelChange, &CustomDlg::OnOwnSel},
+};
+
+TEST(DialogFramework, CustomControlsAreBuiltAndAddressedLikeTheOthers) {
+    CustomDlg dlg;
+    dlg.Create();
+    QWidget* own = dlg.GetDlgItem(CustomDlg::kIdOwn);
+    ASSERT_NE(dynamic_cast<OwnList*>(own), nullptr);
+    EXPECT_EQ(own->parentWidget(), dlg.GetDlgItem(kIdCancel)->parentWidget());
+    EXPECT_EQ(own->objectName(), "id1030");
+    EXPECT_EQ(own->geometry(), QRect(dlg.ToPixelsX(5), dlg.ToPixelsY(6),
+                                     dlg.ToPixelsX(105) - dlg.ToPixelsX(5),
+                                     dlg.ToPixelsY(56) - dlg.ToPixelsY(6)));
+    for (const char* s : {"/cgi-bin/", "/images/"}) dlg.ListAddString(CustomDlg::kIdOwn, s);
+    dlg.SelectAsUser(CustomDlg::kIdOwn, 1);  // reports as the list box it is derived from
+    Key(own, Qt::Key_Escape);                // the dialog's keys work in it too
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"sel:1", "cancel"}));
+}
+
+TEST(DialogFramework, TimersGoThroughTheInstalledHostAndEndWithTheDialog) {
+    ManualTimers timers;
+    {
+        TestDlg dlg;
+        dlg.SetTimer(1, 2000);
+        dlg.SetTimer(2, 500);
+        dlg.SetTimer(2, 750);  // a running timer restarts with the new period
+        EXPECT_EQ(timers.started, (std::vector<std::pair<int, int>>{{1, 2000}, {2, 500}, {2, 750}}));
+        EXPECT_EQ(timers.PeriodOf(1, &dlg), 2000);
+        EXPECT_EQ(timers.PeriodOf(2, &dlg), 750);
+        EXPECT_TRUE(timers.Fire(2));
+        EXPECT_TRUE(timers.Fire(2)) << "a timer keeps running until it is killed";
+        EXPECT_TRUE(timers.Fire(1, &dlg));
+        EXPECT_FALSE(timers.IsRunning(1)) << "the handler killed it";
+        EXPECT_FALSE(timers.Fire(1));
+        dlg.KillTimer(5);  // not running: nothing happens
+        EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer:2", "timer:2", "timer:1"}));
+        EXPECT_TRUE(timers.IsRunning(2, &dlg));
+    }
+    EXPECT_FALSE(timers.IsRunning(2)) << "a dialog's timers end with it";
+}
+
+// Without a manual host the timers are Qt's: they fire from the event loop.
+TEST(DialogFramework, QtTimersCallOnTimerFromTheEventLoop) {
+    TestDlg dlg;
+    dlg.SetTimer(7, 0);
+    for (int pass = 0; pass < 100000 && dlg.log.size() < 2; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer:7", "timer:7"}));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(dlg.log.size(), 2u) << "killed in its handler, the timer fires no more";
+}
+
 TEST(DialogFramework, FilterStringsBecomeQtFilters) {
     EXPECT_EQ(ToQtFilter("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"),
               "Text Files (*.txt);;All Files (*)");
@@ -223,6 +321,26 @@ TEST(DialogFramework, PopupMenusGoThroughTheHook) {
         return 2;
     });
     EXPECT_EQ(TrackPopupMenu(menu, nullptr, {}), 2);
+}
+
+void OnWorkerThread(const std::function<void()>& fn) {
+    std::thread worker(fn);
+    worker.join();
+}
+
+TEST(DialogFrameworkDeathTest, ModalRunsPopupMenusAndFileDialogsOnAWorkerThreadStop) {
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "only debug builds check the thread";
+#else
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    TestDlg dlg;
+    EXPECT_DEATH(OnWorkerThread([&] { dlg.DoModal(); }), "a modal dialog run on a worker thread");
+    const MenuTemplate menu{153, {Item(1, "One")}};
+    EXPECT_DEATH(OnWorkerThread([&] { TrackPopupMenu(menu, nullptr, {}); }),
+                 "a popup menu asked for on a worker thread");
+    EXPECT_DEATH(OnWorkerThread([] { RunFileDialog({}); }),
+                 "a file dialog asked for on a worker thread");
+#endif
 }
 
 }  // namespace

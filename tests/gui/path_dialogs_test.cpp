@@ -82,7 +82,7 @@ TEST_F(PathDialogsTest, ModifyCaptionAndHiddenAdvanced) {
 // The real modal loop: the Add box hides itself for Advanced Add and must go on running when it
 // is shown again.
 TEST_F(PathDialogsTest, AddBoxShownAgainAfterAdvancedKeepsRunning) {
-    ui::IModalHook* hook = ui::InstallModalHook(nullptr);
+    ScopedSeam<ui::IModalHook> realLoop(nullptr);
     CAddPathDlg dlg(help);
     bool typed = false;
     QMetaObject::invokeMethod(
@@ -107,7 +107,6 @@ TEST_F(PathDialogsTest, AddBoxShownAgainAfterAdvancedKeepsRunning) {
     EXPECT_EQ(dlg.DoModal(), kIdOk);
     EXPECT_TRUE(typed);
     EXPECT_EQ(dlg.m_strPath, "/after");
-    ui::InstallModalHook(hook);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/help_location.h"
 #include "app/vantor_app.h"
 #include "platform/user_settings.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
+#include "ui/help_location.h"
 
 namespace {
 

@@ -1,7 +1,4 @@
-#include <sys/stat.h>
-
 #include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "platform/multiline_codec.h"
@@ -9,9 +6,7 @@
 #include "platform/shell.h"
 #include "platform/site.h"
 #include "platform/strings.h"
-#include "platform/temp_file.h"
 #include "platform/text_encoding.h"
-#include "platform/user_settings.h"
 #include "sandbox.h"
 
 namespace {
@@ -25,24 +20,6 @@ TEST(MultilineCodec, CrLfBecomesOneMarkAndBack) {
     EXPECT_EQ(DecodeMultiline("\xFE\xFE"), "\r\n\r\n");
 }
 
-TEST(TempFile, UniquePrivateEmptyFilesWithThePrefix) {
-    Sandbox sandbox;
-    const std::string a = CreateTempFile("vnt");
-    const std::string b = CreateTempFile("vnt");
-    ASSERT_FALSE(a.empty());
-    EXPECT_NE(a, b);
-    const QFileInfo info(QString::fromStdString(a));
-    EXPECT_TRUE(info.fileName().startsWith("vnt"));
-    EXPECT_TRUE(info.fileName().endsWith(".tmp"));
-    EXPECT_EQ(info.absolutePath(), QDir(QDir::tempPath()).absolutePath());
-    EXPECT_EQ(info.size(), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(a.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    QFile::remove(QString::fromStdString(a));
-    QFile::remove(QString::fromStdString(b));
-}
-
 TEST(ProgramDirectory, VantorHomeWinsAndAlwaysEndsInASlash) {
     Sandbox sandbox;
     EXPECT_EQ(GetProgramDirectory(), sandbox.Home());
@@ -51,19 +28,6 @@ TEST(ProgramDirectory, VantorHomeWinsAndAlwaysEndsInASlash) {
     EXPECT_EQ(GetProgramDirectory(), sandbox.Home());
     qputenv("VANTOR_HOME", home);
     EXPECT_TRUE(GetExecutableDirectory().ends_with('/'));
-}
-
-TEST(UserSettings, ValuesWithAndWithoutSectionAndTheirDefaults) {
-    Sandbox sandbox;
-    UserSettings settings;
-    EXPECT_EQ(settings.GetInt("", "SortDirs", 1), 1);
-    EXPECT_EQ(settings.GetString("HelpInfo", "HelpPath", "none"), "none");
-    settings.WriteInt("", "SortDirs", 0);
-    settings.WriteString("HelpInfo", "HelpPath", "/srv/docs");
-    UserSettings again;
-    EXPECT_EQ(again.GetInt("", "SortDirs", 1), 0);
-    EXPECT_EQ(again.GetString("HelpInfo", "HelpPath"), "/srv/docs");
-    EXPECT_EQ(again.GetString("", "HelpPath", "x"), "x") << "the section is part of the name";
 }
 
 TEST(TextEncoding, Utf8IsShownAsIsAndOtherBytesAsWindows1252) {

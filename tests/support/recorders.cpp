@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-RecordingShell::RecordingShell() : m_previous(InstallShell(this)) {}
-RecordingShell::~RecordingShell() { InstallShell(m_previous); }
-
 ShellResult RecordingShell::Open(const std::string& target, const std::string& workingDirectory,
                                  QObject* owner) {
     ShellResult result = ShellResult::Ok;
@@ -14,9 +11,6 @@ ShellResult RecordingShell::Open(const std::string& target, const std::string& w
     return result;
 }
 
-RecordingClipboard::RecordingClipboard() : m_previous(InstallClipboard(this)) {}
-RecordingClipboard::~RecordingClipboard() { InstallClipboard(m_previous); }
-
 bool RecordingClipboard::SetText(const std::string& value) {
     if (refuse) return false;
     text = value;
@@ -24,12 +18,7 @@ bool RecordingClipboard::SetText(const std::string& value) {
     return true;
 }
 
-ScriptedFileDialogs::ScriptedFileDialogs() : m_previous(ui::InstallFileDialogs(this)) {}
-
-ScriptedFileDialogs::~ScriptedFileDialogs() {
-    Verify();
-    ui::InstallFileDialogs(m_previous);
-}
+ScriptedFileDialogs::~ScriptedFileDialogs() { Verify(); }
 
 ScriptedFileDialogs& ScriptedFileDialogs::Expect(const ui::FileDialogRequest& expected,
                                                  std::optional<std::string> answer) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/seam.h"
 #include "platform/shell.h"
 #include "ui/file_dialogs.h"
 
@@ -13,8 +14,7 @@
 // desktop would (found, file not found, path not found); an address gives Ok, or forcedResult.
 class RecordingShell final : public IShell {
 public:
-    RecordingShell();
-    ~RecordingShell() override;
+    RecordingShell() = default;
     RecordingShell(const RecordingShell&) = delete;
     RecordingShell& operator=(const RecordingShell&) = delete;
 
@@ -31,14 +31,13 @@ public:
     std::optional<ShellResult> forcedResult;
 
 private:
-    IShell* m_previous;
+    ScopedSeam<IShell> m_seam{this};
 };
 
 // Keeps clipboard text in memory; can refuse as a clipboard taken by another program does.
 class RecordingClipboard final : public IClipboard {
 public:
-    RecordingClipboard();
-    ~RecordingClipboard() override;
+    RecordingClipboard() = default;
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;
 
@@ -49,13 +48,13 @@ public:
     bool refuse = false;
 
 private:
-    IClipboard* m_previous;
+    ScopedSeam<IClipboard> m_seam{this};
 };
 
 // Answers open and save dialogs from a script; checks each request against the expectation.
 class ScriptedFileDialogs final : public ui::IFileDialogs {
 public:
-    ScriptedFileDialogs();
+    ScriptedFileDialogs() = default;
     ~ScriptedFileDialogs() override;
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
@@ -71,5 +70,5 @@ public:
 
 private:
     std::deque<std::pair<ui::FileDialogRequest, std::optional<std::string>>> m_expected;
-    ui::IFileDialogs* m_previous;
+    ScopedSeam<ui::IFileDialogs> m_seam{this};
 };

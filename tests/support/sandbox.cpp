@@ -29,6 +29,12 @@ Sandbox::~Sandbox() {
 std::string Sandbox::Home() const { return (m_dir.path() + "/home/").toStdString(); }
 std::string Sandbox::Scratch() const { return (m_dir.path() + "/scratch/").toStdString(); }
 
+TempFolder Sandbox::Temp() const { return TempFolder((m_dir.path() + "/tmp/").toStdString()); }
+
+UserSettings Sandbox::Settings() const {
+    return UserSettings((m_dir.path() + "/config/Halvex/vantor.conf").toStdString());
+}
+
 void Sandbox::WriteFile(std::string_view name, std::string_view bytes) const {
     WriteBytes(Path(name), bytes);
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/temp_folder.h"
+#include "platform/user_settings.h"
+
 // A fresh program folder, settings store and temporary folder for one test: VANTOR_HOME points
 // at home/, the per-user settings live in config/, and nothing of the developer's is touched.
 class Sandbox final {
@@ -18,6 +21,11 @@ public:
     std::string Path(std::string_view name) const { return Home() + std::string(name); }
     // A folder for the test's own files, ending in "/".
     std::string Scratch() const;
+    // The sandbox's temporary folder (where TMPDIR points while the sandbox lives).
+    TempFolder Temp() const;
+    // A settings store in the sandbox. On this platform it is the file that the current user's
+    // store (UserSettings()) uses while the sandbox lives, so both see the same values.
+    UserSettings Settings() const;
 
     void WriteFile(std::string_view name, std::string_view bytes) const;
     std::string ReadFile(std::string_view name) const;

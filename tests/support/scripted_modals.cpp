@@ -5,12 +5,7 @@
 
 #include <gtest/gtest.h>
 
-ScriptedModals::ScriptedModals() : m_previous(ui::InstallModalHook(this)) {}
-
-ScriptedModals::~ScriptedModals() {
-    Verify();
-    ui::InstallModalHook(m_previous);
-}
+ScriptedModals::~ScriptedModals() { Verify(); }
 
 ScriptedModals& ScriptedModals::Expect(int templateId, Script script) {
     m_expected.push_back({false, templateId, std::move(script), {}});

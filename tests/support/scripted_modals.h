@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/seam.h"
 #include "ui/dialog.h"
 #include "ui/modal_hook.h"
 
@@ -15,7 +16,7 @@ public:
     using Script = std::function<void(ui::CDialog&)>;
     using MenuScript = std::function<int(const ui::MenuTemplate&)>;
 
-    ScriptedModals();
+    ScriptedModals() = default;
     ~ScriptedModals() override;
     ScriptedModals(const ScriptedModals&) = delete;
     ScriptedModals& operator=(const ScriptedModals&) = delete;
@@ -44,7 +45,7 @@ private:
         MenuScript menuScript;
     };
     std::deque<Expectation> m_expected;
-    ui::IModalHook* m_previous;
+    ScopedSeam<ui::IModalHook> m_seam{this};
 };
 
 // Saves a picture of the widget as gallery/<name>.png under the build folder.

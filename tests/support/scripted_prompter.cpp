@@ -35,12 +35,7 @@ std::string Describe(const MessageRequest& r) {
            r.text + "\"";
 }
 
-ScriptedPrompter::ScriptedPrompter() : m_previous(InstallPrompter(this)) {}
-
-ScriptedPrompter::~ScriptedPrompter() {
-    Verify();
-    InstallPrompter(m_previous);
-}
+ScriptedPrompter::~ScriptedPrompter() { Verify(); }
 
 ScriptedPrompter& ScriptedPrompter::Expect(const MessageRequest& expected, int answer) {
     m_expected.push_back({{}, expected, true, answer, Describe(expected)});

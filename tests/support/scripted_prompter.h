@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/prompter.h"
+#include "platform/seam.h"
 
 // Answers message boxes from a script: each expected message is checked (text, title, icon,
 // buttons and, when given, the default button) and answered; a message that was not expected
 // fails the test, and so does an expected one that never came.
 class ScriptedPrompter final : public IPrompter {
 public:
-    ScriptedPrompter();
+    ScriptedPrompter() = default;
     ~ScriptedPrompter() override;
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
@@ -40,7 +41,7 @@ private:
         std::string description;
     };
     std::deque<Expectation> m_expected;
-    IPrompter* m_previous;
+    ScopedSeam<IPrompter> m_seam{this};
 };
 
 std::string Describe(const MessageRequest& request);

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clipboard.h"
 #include "platform/prompter.h"
+#include "platform/seam.h"
+#include "platform/shell.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
 #include "ui/file_dialogs.h"
 
 namespace {
 
-// What no test script expected fails the test instead of waiting for a user who is not there.
-class StrictHosts final : public IPrompter, public ui::IModalHook, public ui::IFileDialogs {
+// What no test script expected fails the test instead of waiting for a user who is not there,
+// starting a browser or taking the developer's clipboard.
+class StrictHosts final : public IPrompter,
+                          public ui::IModalHook,
+                          public ui::IFileDialogs,
+                          public IShell,
+                          public IClipboard {
 public:
     int Ask(const MessageRequest& request) override {
         ADD_FAILURE() << "message box without a scripted prompter: " << Describe(request);
@@ -28,6 +36,15 @@ public:
         ADD_FAILURE() << "file dialog without a script (initial name \"" << request.initialName
                       << "\")";
         return std::nullopt;
+    }
+    ShellResult Open(const std::string& target, const std::string& /*workingDirectory*/,
+                     QObject* /*owner*/) override {
+        ADD_FAILURE() << "\"" << target << "\" opened without a RecordingShell";
+        return ShellResult::Failed;
+    }
+    bool SetText(const std::string& text) override {
+        ADD_FAILURE() << "clipboard set to \"" << text << "\" without a RecordingClipboard";
+        return false;
     }
 };
 
@@ -48,9 +65,11 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("vantor");
     StrictHosts strict;
-    InstallPrompter(&strict);
-    ui::InstallModalHook(&strict);
-    ui::InstallFileDialogs(&strict);
+    const ScopedSeam<IPrompter> prompter(&strict);
+    const ScopedSeam<ui::IModalHook> modals(&strict);
+    const ScopedSeam<ui::IFileDialogs> fileDialogs(&strict);
+    const ScopedSeam<IShell> shell(&strict);
+    const ScopedSeam<IClipboard> clipboard(&strict);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "app/help_launcher.h"
+#include "ui/help_launcher.h"
 
 #include "platform/prompter.h"
 #include "platform/shell.h"

@@ -1,4 +1,4 @@
-#include "app/help_location.h"
+#include "ui/help_location.h"
 
 #include "platform/site.h"
 #include "platform/strings.h"
