@@ -32,7 +32,6 @@ struct Site {
         WriteFileReplacing(Home() + "vantor.ini", "[Preferences]\r\nHeader=# H\r\n");
         WriteFileReplacing(Path(), file);
         size = file.size();
-        qputenv("TMPDIR", dir.path().toUtf8());
     }
     std::string Home() const { return dir.path().toStdString() + "/"; }
     std::string Path() const { return Home() + "robots.txt"; }
@@ -44,7 +43,7 @@ struct Site {
 // A document as the main window holds it, with its session file.
 struct Document {
     explicit Document(const Site& site) : document(site.Home(), site.Home() + "vantor.ini", nullptr) {
-        document.Rules().CreateSessionFile();
+        document.Rules().CreateSessionFile(TempFolder(site.Home()));
     }
     CDocument document;
 };

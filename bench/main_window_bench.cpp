@@ -33,7 +33,6 @@ private:
 class BenchFolder final {
 public:
     explicit BenchFolder(int robots) {
-        qputenv("TMPDIR", m_dir.path().toUtf8());
         std::ofstream out((m_dir.path() + "/robots.rdb").toStdString(), std::ios::binary);
         for (int i = 0; i < robots; ++i) {
             const std::string n = std::to_string(i);
@@ -53,7 +52,7 @@ private:
 
 void BM_AppendStatusLines(benchmark::State& state) {
     BenchFolder folder(1);
-    CVantorApp app{folder.Home()};
+    CVantorApp app{folder.Home(), UserSettings(folder.Home() + "settings.ini"), TempFolder(folder.Home())};
     const int lines = static_cast<int>(state.range(0));
     InsideMainWindow hook([&](CVantorDlg& dlg) {
         for (auto _ : state) {
@@ -72,7 +71,7 @@ void BM_AppendStatusLines(benchmark::State& state) {
 
 void BM_FillAgentList(benchmark::State& state) {
     BenchFolder folder(static_cast<int>(state.range(0)));
-    CVantorApp app{folder.Home()};
+    CVantorApp app{folder.Home(), UserSettings(folder.Home() + "settings.ini"), TempFolder(folder.Home())};
     InsideMainWindow hook([&](CVantorDlg& dlg) {
         for (auto _ : state) dlg.FillAgentList();
     });

@@ -23,10 +23,9 @@ void FillAndCommit(CRuleStore& store, int agents) {
 
 void BM_CommitEveryAgent(benchmark::State& state) {
     QTemporaryDir dir;
-    qputenv("TMPDIR", dir.path().toUtf8());
     for (auto _ : state) {
         CRuleStore store;
-        store.CreateSessionFile();
+        store.CreateSessionFile(TempFolder(dir.path().toStdString()));
         FillAndCommit(store, static_cast<int>(state.range(0)));
     }
     state.SetComplexityN(state.range(0));
@@ -35,8 +34,7 @@ void BM_CommitEveryAgent(benchmark::State& state) {
 // A committed document of N agents and the writer with its header template.
 struct Document {
     explicit Document(int agents) {
-        qputenv("TMPDIR", dir.path().toUtf8());
-        store.CreateSessionFile();
+            store.CreateSessionFile(TempFolder(dir.path().toStdString()));
         FillAndCommit(store, agents);
         header.Save("# Site rules\r\n# Last Updated:  ---timestamp---");
     }

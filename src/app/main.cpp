@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("vantor");
     ui::QtPrompter prompter;
     InstallPrompter(&prompter);
-    CVantorApp app(GetProgramDirectory());
+    CVantorApp app(GetProgramDirectory(), UserSettings::ForCurrentUser(), TempFolder::System());
     app.InitInstance();
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "app/vantor_dlg.h"
 #include "ui/help_location.h"
 
-CVantorApp::CVantorApp(std::string programDirectory)
-    : m_strProgramDirectory(std::move(programDirectory)) {}
+CVantorApp::CVantorApp(std::string programDirectory, UserSettings settings, TempFolder temp)
+    : m_strProgramDirectory(std::move(programDirectory)),
+      m_settings(std::move(settings)),
+      m_temp(std::move(temp)) {}
 
 bool CVantorApp::InitInstance() {
     for (;;) {

@@ -147,7 +147,7 @@ bool CVantorDlg::OnInitDialog() {
     FillAgentList();
     SelectFirstAgent();
 
-    RuleStore().CreateSessionFile();
+    RuleStore().CreateSessionFile(m_app.Temp());
     m_commands.m_bProcessReport = false;
     SetDlgItemText(kIdStatus, std::string(kProductLine) + "\r\n" + kNoticeLine);
     // The status area only grows: nothing to undo, and no copy of every line kept for undoing.

@@ -1,7 +1,6 @@
 #include "rules/rule_store.h"
 
 #include "platform/prompter.h"
-#include "platform/temp_file.h"
 
 namespace {
 
@@ -18,10 +17,10 @@ CRuleStore::~CRuleStore() {
     if (!SessionFile().empty()) m_session->Reset();
 }
 
-bool CRuleStore::CreateSessionFile() {
+bool CRuleStore::CreateSessionFile(const TempFolder& folder) {
     // The session file is a private scratch file that grows agent by agent: it is written in
     // place from the first changed section on, so a commit costs what it changed.
-    m_session = std::make_unique<CSessionFile>(CreateTempFile("vnt"));
+    m_session = std::make_unique<CSessionFile>(folder.CreateFile("vnt"));
     return !SessionFile().empty();
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/temp_folder.h"
 #include "rules/document_observer.h"
 #include "rules/session_file.h"
 
@@ -19,8 +20,8 @@ public:
     CRuleStore& operator=(const CRuleStore&) = delete;
 
     // Creates the empty session file (prefix "vnt") in the temporary folder. False when the
-    // platform gives none: the rules then live in memory only for this run.
-    bool CreateSessionFile();
+    // folder gives none: the rules then live in memory only for this run.
+    bool CreateSessionFile(const TempFolder& folder);
     const std::string& SessionFile() const { return m_session->Path(); }
     CSessionFile& Session() { return *m_session; }
 

@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 #include "platform/site.h"
 #include "recorders.h"
+#include "scripted_file_dialogs.h"
 #include "rules/add_path_dlg.h"
 #include "rules/robots_reader.h"
 #include "rules/robots_writer.h"

@@ -25,7 +25,7 @@ protected:
     Sandbox sandbox;
     ScriptedPrompter prompter;
     ScriptedModals modals;
-    CVantorApp app{sandbox.Home()};
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
 };
 
 TEST_F(FirstStartTest, OkNeedsANameAndWritesTheUserAndTheTemplate) {
@@ -89,7 +89,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
 
     settings.WriteInt("", "SortDirs", 7);
     settings.WriteString("HelpInfo", "HelpPath", "");
-    CVantorApp second{sandbox.Home()};
+    CVantorApp second{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
     ExpectMainWindow();
     second.InitInstance();
     EXPECT_TRUE(second.m_bSortDirs);
@@ -99,7 +99,7 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
 TEST_F(FirstStartTest, AnUnwritableFolderBringsTheDialogBackUntilTheUserLeaves) {
     // A program folder below a plain file cannot be written, not even by root.
     sandbox.WriteFile("blocker", "");
-    CVantorApp blocked{sandbox.Path("blocker/")};
+    CVantorApp blocked{sandbox.Path("blocker/"), sandbox.Settings(), sandbox.Temp()};
     modals.Expect<CFirstTimeDlg>([](CFirstTimeDlg& dlg) {
         dlg.SetDlgItemText(CFirstTimeDlg::kIdName, "Ann");
         dlg.ClickDlgItem(kIdOk);

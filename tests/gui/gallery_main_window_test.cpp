@@ -23,7 +23,7 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app{sandbox.Home()};
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
 };
 
 TEST_F(GalleryMainWindow, MainWindowWithARobotAndItsPaths) {

@@ -52,5 +52,5 @@ protected:
     ScriptedPrompter prompter;
     ScriptedModals modals;
     RecordingShell shell;
-    CVantorApp app{sandbox.Home()};
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
 };

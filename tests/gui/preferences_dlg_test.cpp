@@ -26,7 +26,7 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app{sandbox.Home()};
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
     UserSettings& settings = app.Settings();
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/site.h"
 #include "recorders.h"
+#include "scripted_file_dialogs.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"

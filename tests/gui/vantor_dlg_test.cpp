@@ -17,6 +17,7 @@
 #include "app/preferences_dlg.h"
 #include "app/vantor_app.h"
 #include "recorders.h"
+#include "scripted_file_dialogs.h"
 #include "rules/add_path_dlg.h"
 #include "rules/advanced_add_dlg.h"
 #include "sandbox.h"

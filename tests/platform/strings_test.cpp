@@ -4,6 +4,16 @@
 
 namespace {
 
+TEST(Strings, TrimFoldAndCut) {
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_TRUE(EqualsNoCase("ExampleBot", "examplebot"));
+    EXPECT_FALSE(EqualsNoCase("ExampleBot", "ExampleBot2"));
+    EXPECT_TRUE(EqualsNoCase("\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9")) << "ÉTÉ and été";
+    EXPECT_EQ(CutToLength("abc", 5), "abc");
+    EXPECT_EQ(CutToLength("abcdef", 3), "abc");
+}
+
 TEST(CutToLength, UtfEightKeepsWholeCharactersOlderTextKeepsItsBytes) {
     const struct {
         std::string text;

@@ -17,7 +17,7 @@ protected:
     RobotsReaderTest() {
         for (const char* db : {"robots.rdb", "popularbots.rdb"})
             sandbox.WriteFile(db, ReadBytes(FixturesDir() + "robots/" + db));
-        store.CreateSessionFile();
+        store.CreateSessionFile(sandbox.Temp());
     }
     ~RobotsReaderTest() override {
         EXPECT_TRUE(expected.empty()) << "not asked about: " << expected.front().first;

@@ -12,7 +12,7 @@ const QDateTime kMoment(QDate(2000, 1, 28), QTime(14, 14, 35));
 
 class RobotsWriterTest : public ::testing::Test {
 protected:
-    RobotsWriterTest() { EXPECT_TRUE(store.CreateSessionFile()); }
+    RobotsWriterTest() { EXPECT_TRUE(store.CreateSessionFile(sandbox.Temp())); }
 
     void Rules(const std::string& agent, std::initializer_list<const char*> paths) {
         store.OnAgentChanged(agent, 0);

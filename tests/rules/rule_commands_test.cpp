@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 class RuleCommandsTest : public ::testing::Test {
 protected:
     RuleCommandsTest() {
-        store.CreateSessionFile();
+        store.CreateSessionFile(sandbox.Temp());
         store.SetCurrentAgent("ExampleBot", 0);
     }
     const Lines& List() const { return store.WorkingList(); }
@@ -59,7 +59,7 @@ TEST_F(RuleCommandsTest, HiddenCommandsWriteTheirLinesAndAddNothing) {
         RecordingObserver fresh;
         CDocument freshDocument{sandbox.Home(), sandbox.Path("vantor.ini"), &fresh};
         CRuleStore& freshStore = freshDocument.Rules();
-        freshStore.CreateSessionFile();
+        freshStore.CreateSessionFile(sandbox.Temp());
         CRuleCommands run{freshDocument};
         run.Add(c.text);
         Lines expected = c.lines;

@@ -11,7 +11,7 @@ namespace {
 
 class RuleStoreTest : public ::testing::Test {
 protected:
-    RuleStoreTest() { EXPECT_TRUE(store.CreateSessionFile()); }
+    RuleStoreTest() { EXPECT_TRUE(store.CreateSessionFile(sandbox.Temp())); }
 
     std::string SessionText() { return ReadBytes(store.SessionFile()); }
     // Odd contents that only a hand-made file has: the store reads them from the disk.
@@ -191,7 +191,7 @@ TEST(RuleStoreLifetime, TheSessionFileIsPrivateAndGoesWithTheStore) {
     std::string path;
     {
         CRuleStore store;
-        ASSERT_TRUE(store.CreateSessionFile());
+        ASSERT_TRUE(store.CreateSessionFile(sandbox.Temp()));
         path = store.SessionFile();
         EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
         EXPECT_EQ(QFile::permissions(QString::fromStdString(path)) & 0x0077, 0) << "owner only";

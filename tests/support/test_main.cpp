@@ -2,28 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clipboard.h"
-#include "platform/prompter.h"
-#include "platform/seam.h"
-#include "platform/shell.h"
 #include "scripted_modals.h"
-#include "scripted_prompter.h"
+#include "strict_hosts.h"
 #include "ui/file_dialogs.h"
 
 namespace {
 
-// What no test script expected fails the test instead of waiting for a user who is not there,
-// starting a browser or taking the developer's clipboard.
-class StrictHosts final : public IPrompter,
-                          public ui::IModalHook,
-                          public ui::IFileDialogs,
-                          public IShell,
-                          public IClipboard {
+// Dialogs and file dialogs that no script expected fail the test as well.
+class StrictHosts final : public StrictCoreHosts, public ui::IModalHook, public ui::IFileDialogs {
 public:
-    int Ask(const MessageRequest& request) override {
-        ADD_FAILURE() << "message box without a scripted prompter: " << Describe(request);
-        return request.defaultButton ? request.defaultButton : FirstButtonOf(request.buttons);
-    }
     int RunModal(ui::CDialog& dialog) override {
         ADD_FAILURE() << "dialog " << dialog.TemplateId() << " run without a script";
         return kIdCancel;
@@ -37,15 +24,6 @@ public:
                       << "\")";
         return std::nullopt;
     }
-    ShellResult Open(const std::string& target, const std::string& /*workingDirectory*/,
-                     QObject* /*owner*/) override {
-        ADD_FAILURE() << "\"" << target << "\" opened without a RecordingShell";
-        return ShellResult::Failed;
-    }
-    bool SetText(const std::string& text) override {
-        ADD_FAILURE() << "clipboard set to \"" << text << "\" without a RecordingClipboard";
-        return false;
-    }
 };
 
 // The offscreen platform warns that it cannot size windows to their hints; nothing to see.
@@ -56,7 +34,7 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-// Every test program runs on the offscreen platform: no display, no terminal needed.
+// Every widget test program runs on the offscreen platform: no display, no terminal needed.
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
@@ -65,11 +43,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("vantor");
     StrictHosts strict;
-    const ScopedSeam<IPrompter> prompter(&strict);
+    const StrictCoreSeams core(strict);
     const ScopedSeam<ui::IModalHook> modals(&strict);
     const ScopedSeam<ui::IFileDialogs> fileDialogs(&strict);
-    const ScopedSeam<IShell> shell(&strict);
-    const ScopedSeam<IClipboard> clipboard(&strict);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
