@@ -21,7 +21,9 @@ bool NeedsName(const std::string& docPath) {
 
 Status Write(const std::string& path, const std::string& commentBlock, const std::string& text) {
     std::string error;
-    if (!WriteFileReplacing(path, CRobotsWriter::ToFileText(commentBlock + text), 0666, &error))
+    std::string bytes = CRobotsWriter::ToFileText(commentBlock);
+    CRobotsWriter::AppendFileText(bytes, text);
+    if (!WriteFileReplacing(path, bytes, 0666, &error))
         return Status::Failure(0, error);
     return {};
 }

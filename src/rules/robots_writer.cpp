@@ -74,11 +74,23 @@ std::string CRobotsWriter::GetGeneratedByComment() {
 
 std::string CRobotsWriter::ToFileText(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += c;
-    }
+    AppendFileText(out, text);
     return out;
+}
+
+void CRobotsWriter::AppendFileText(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size() + text.size() / 16);
+    // Copied a line at a time: a large file has many lines and few other bytes to look at.
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t lf = text.find('\n', from);
+        if (lf == std::string_view::npos) {
+            out.append(text.data() + from, text.size() - from);
+            break;
+        }
+        out.append(text.data() + from, lf - from);
+        const bool crBefore = lf > 0 ? text[lf - 1] == '\r' : !out.empty() && out.back() == '\r';
+        out += crBefore ? "\n" : "\r\n";
+        from = lf + 1;
+    }
 }

@@ -33,4 +33,6 @@ public:
     // The bytes of a robots.txt file: every line ends in CR LF (a CR LF already there stays
     // one), except that nothing is added after the last line.
     static std::string ToFileText(std::string_view text);
+    // The same, appended to out; a text that continues out sees out's last byte.
+    static void AppendFileText(std::string& out, std::string_view text);
 };
