@@ -58,6 +58,12 @@ std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile
             text += "Disallow: ";
             text += path;
         }
+        // A lone User-agent line would join the next group (RFC 9309) and take its rules; an
+        // empty Disallow keeps the meaning of a list that holds only empty paths: allow all.
+        if (paths.empty()) {
+            text += separator;
+            text += "Disallow:";
+        }
     });
     return text;
 }

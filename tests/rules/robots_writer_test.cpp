@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/document.h"
 #include "rules/rule_store.h"
 #include "sandbox.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(RobotsWriterTest, StoredValuesAreWrittenAsStored) {
         "[Blanks]\r\nListCount=1\r\n0=  /with blank/  \r\n1=no-slash\r\n"
         "[NoList]\r\nUserAgent=NoList\r\n");
     EXPECT_EQ(Build("# H"),
-              "# H\n\nUser-agent: EmptyBot"
+              "# H\n\nUser-agent: EmptyBot\nDisallow:"
               "\n\nUser-agent: /Slash\nDisallow: /s/"
               "\n\nUser-agent: Blanks\nDisallow: /with blank/\nDisallow: no-slash");
 }
@@ -99,6 +101,29 @@ TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
     WriteSession(session);
     const std::string text = Build("# H");
     EXPECT_NE(text.find("User-agent: AgentWithAFairlyLongName799\nDisallow: /p/"), std::string::npos);
+}
+
+// An allow-all group saved as a lone User-agent line would join the next group and block the
+// whole site; its empty Disallow line is written.
+TEST(OpenSaveOpen, AnAllowAllGroupStaysAllowAll) {
+    Sandbox sandbox;
+    ScriptedPrompter prompter;
+    sandbox.WriteFile("robots.rdb",
+                      RobotRecordLine("Every robot", "*") + RobotRecordLine("GPTBot", "GPTBot"));
+    CDocument document(sandbox.Home(), sandbox.Path("vantor.ini"), nullptr);
+    ASSERT_TRUE(document.Rules().CreateSessionFile());
+    sandbox.WriteFile("robots.txt", "User-agent: *\nDisallow:\n\nUser-agent: GPTBot\nDisallow: /\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        document.Open(sandbox.Path("robots.txt"), nullptr);
+        ASSERT_TRUE(document.Save(sandbox.Path("robots.txt"), ""));
+        EXPECT_EQ(sandbox.ReadFile("robots.txt"),
+                  "# robots.txt\r\n\r\nUser-agent: *\r\nDisallow:\r\n\r\n"
+                  "User-agent: GPTBot\r\nDisallow: /");
+    }
+    CSessionFile& session = document.Rules().Session();
+    EXPECT_EQ(session.ReadList("*"), std::vector<std::string>{});
+    EXPECT_EQ(session.ReadList("GPTBot"), std::vector<std::string>{"/"});
 }
 
 TEST(RobotsWriterText, CommentBlocksAndLineEnds) {
