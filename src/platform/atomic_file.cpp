@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 void SetError(std::string* errorText, int error) {
@@ -52,6 +54,12 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     }
     ::close(fd);
     return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string& contents) {
+    const bool read = ReadWholeFile(path, contents);
+    if (SkipByteOrderMark(contents).size() != contents.size()) contents.erase(0, 3);
+    return read;
 }
 
 bool WriteFileReplacing(const std::string& path, std::string_view data, unsigned newFileMode,

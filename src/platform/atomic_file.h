@@ -7,6 +7,9 @@
 
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+// Reads a text file whole, without the UTF-8 byte-order mark that Windows editors put at its
+// start (the first line would otherwise begin with it); false as ReadWholeFile.
+bool ReadTextFile(const std::string& path, std::string& contents);
 
 // Replaces the file with data: a temporary file beside it is written, synced and renamed over
 // the old one, so a reader sees the old or the new file, never a part of one. An existing file

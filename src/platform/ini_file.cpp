@@ -152,7 +152,7 @@ void IniFile::Revalidate() {
     const DiskStamp stamp = ReadStamp();
     if (m_loaded && stamp == m_stamp) return;
     std::string text;
-    if (stamp.exists) ReadWholeFile(m_path, text);
+    if (stamp.exists) ReadTextFile(m_path, text);
     Parse(text);
     m_stamp = stamp;
     m_loaded = true;

@@ -10,7 +10,7 @@ CRecordFile::~CRecordFile() {
 int CRecordFile::Load(const std::string& path) {
     m_records.clear();
     std::string text;
-    ReadWholeFile(path, text);
+    ReadTextFile(path, text);
     size_t pos = 0;
     // A line is read whole, however long: splitting a long record would make garbage records.
     while (pos < text.size()) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -40,13 +41,27 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
     std::vector<GroupAt> at;
     bool inAgentRun = false;  // the last field line was a User-agent line
     int number = 0;
+    text = SkipByteOrderMark(text);
     const char* pos = text.data();
     const char* const end = text.data() + text.size();
+    // The next LF at or after pos (or end), kept across lines so that a file of lone CRs is
+    // not searched to its end for every line.
+    const char* lf = nullptr;
     while (pos < end) {
-        const char* eol = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
-        if (!eol) eol = end;
+        // A line ends at LF, CR LF or a lone CR (RFC 9309), so no text after a CR stays on its
+        // line.
+        if (!lf || lf < pos) {
+            lf = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
+            if (!lf) lf = end;
+        }
+        const char* eol = lf;
+        const char* next = eol + 1;
+        if (const void* cr = std::memchr(pos, '\r', eol - pos)) {
+            eol = static_cast<const char*>(cr);
+            next = eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
+        }
         const std::string_view line = TrimView(std::string_view(pos, eol - pos));
-        pos = eol + 1;
+        pos = next;
         ++number;
         if (line.empty() || line.front() == '#') continue;
         const size_t colon = line.find(':');

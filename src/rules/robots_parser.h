@@ -27,5 +27,6 @@ struct ParsedRobots {
 // Reads a robots.txt text. Only User-agent and Disallow lines count (and Allow, which ends a run
 // of agents); comments and other lines are skipped. Consecutive User-agent lines form one group;
 // a rule line ends the run of agents, so the next User-agent line starts a new group. Disallow
-// lines before the first User-agent line belong to no group.
+// lines before the first User-agent line belong to no group. Lines end at LF, CR LF or a lone
+// CR; a byte-order mark at the start is skipped.
 ParsedRobots ParseRobotsTxt(std::string_view text);

@@ -124,4 +124,11 @@ TEST_F(IniFileTest, RewriteTailGivesTheSameFileAsReplace) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a scratch file is private";
 }
 
+TEST_F(IniFileTest, ByteOrderMarkIsSkipped) {
+    WriteBytes(path, "\xEF\xBB\xBF[User]\r\nName=Ann\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetString("User", "Name"), "Ann");
+    EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{"User"});
+}
+
 }  // namespace

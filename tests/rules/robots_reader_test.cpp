@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "robotdb/record_file.h"
 #include "rules/robots_writer.h"
 #include "rules/rule_store.h"
 #include "sandbox.h"
@@ -41,6 +42,17 @@ protected:
         return Load(sandbox.Path("in.txt"));
     }
     std::string Generated() { return CRobotsWriter::BuildRobotsText("# H", store.Session(), "\n"); }
+    // The user agents of userbots.rdb, in order.
+    std::vector<std::string> RecordFileAgents() const {
+        CRecordFile db;
+        db.Load(sandbox.Path("userbots.rdb"));
+        std::vector<std::string> agents;
+        for (int i = 0; i <= db.GetUpperBound(); ++i) {
+            db.SelectRecord(i);
+            agents.push_back(db.UserAgent);
+        }
+        return agents;
+    }
     void ExpectUnknown(const std::string& agent, int answer) {
         expected.emplace_back(agent, answer == kIdYes);
     }
@@ -147,6 +159,40 @@ TEST_F(RobotsReaderTest, LongLinesAreReadWhole) {
     const std::string text = Generated();
     EXPECT_NE(text.find("Disallow: /after"), std::string::npos) << "no garbage line in between";
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+// Inputs that fuzzing found to lose or move rules: each loads to the records given.
+TEST_F(RobotsReaderTest, FilesThatOnceLostRules) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string records;  // what is generated after the header
+    };
+    const Case cases[] = {
+        {"a byte-order mark before the first line", "\xEF\xBB\xBFUser-agent: ExampleBot\nDisallow: /a",
+         "User-agent: ExampleBot\nDisallow: /a"},
+        {"lone CR line ends", "User-agent: ExampleBot\rDisallow: /b\rDisallow: /c\r",
+         "User-agent: ExampleBot\nDisallow: /b\nDisallow: /c"},
+        {"mixed line ends", "User-agent: ExampleBot\r\nDisallow: /d\rDisallow: /e\nDisallow: /f",
+         "User-agent: ExampleBot\nDisallow: /d\nDisallow: /e\nDisallow: /f"},
+        // U+017F (long s) folds to "s", but crawlers take only ASCII field names.
+        {"a field name that only Unicode folding matches", "User-agent: ExampleBot\nDi\xC5\xBFallow: /\n"
+         "U\xC5\xBFer-agent: *\nDi\xC5\xBFallow: /\nDisallow: /g",
+         "User-agent: ExampleBot\nDisallow: /g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadText(c.input);
+        EXPECT_EQ(Generated(), "# H\n\n" + c.records);
+    }
+}
+
+TEST_F(RobotsReaderTest, ALineBreakNeverReachesTheUserDatabase) {
+    sandbox.WriteFile("userbots.rdb", "");
+    ExpectUnknown("x", kIdYes);
+    LoadText("User-agent: x\rDisallow: /a\n");
+    EXPECT_EQ(RecordFileAgents(), std::vector<std::string>{"x"});
+    EXPECT_EQ(Generated(), "# H\n\nUser-agent: x\nDisallow: /a");
 }
 
 }  // namespace
