@@ -426,11 +426,15 @@ void CVantorDlg::OnFileOpen() {
 }
 
 void CVantorDlg::LoadRobotsFile(const std::string& path) {
-    m_document.Open(path, [this](const std::string& agent) {
-        return ShowMessageBox(this, CRobotsReader::UnknownAgentQuestion(agent),
-                              "Unknown Robot Found", MbIcon::Question, MbButtons::YesNo,
-                              kIdYes) == kIdYes;
-    });
+    const CRobotsReader::Outcome outcome =
+        m_document.Open(path, [this](const std::string& agent) {
+            return ShowMessageBox(this, CRobotsReader::UnknownAgentQuestion(agent),
+                                  "Unknown Robot Found", MbIcon::Question, MbButtons::YesNo,
+                                  kIdYes) == kIdYes;
+        });
+    for (const std::string& agent : outcome.refusedAgents)
+        ShowMessageBox(this, CRobotsReader::RefusedAgentMessage(agent), "Vantor",
+                       MbIcon::Information, MbButtons::Ok);
     SwitchOffShowUsedFilter();
     // The selected entry's agent shows its rules from the file just read.
     RuleStore().SetCurrentAgent(SelectedUserAgent(), ListGetCurSel(kIdAgentList));

@@ -36,6 +36,9 @@ void CRecordFile::Reload() {
 void CRecordFile::Save(const std::string& path) {
     std::string text;
     for (const std::string& record : m_records) {
+        // A record that begins with "//" would read back as a comment; the blank before it is
+        // trimmed when it is read.
+        if (record.starts_with("//")) text += ' ';
         text += record;
         text += "\r\n";
     }
@@ -81,7 +84,10 @@ void CRecordFile::GetNameAndAgent(int index, std::string& name, std::string& use
 }
 
 int CRecordFile::StoreRecord(int index) {
-    std::string line = Fields().Format();
+    const RobotRecord fields = Fields();
+    // A field that the line cannot carry would split the record and shift every field after it.
+    if (!fields.Storable()) return -1;
+    std::string line = fields.Format();
     if (index >= 0 && index <= GetUpperBound()) {
         m_records[static_cast<size_t>(index)] = std::move(line);
         m_bModified = true;

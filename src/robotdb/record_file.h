@@ -38,7 +38,8 @@ public:
     // The record's Name and UserAgent; a single blank each when the index is outside.
     void GetNameAndAgent(int index, std::string& name, std::string& userAgent);
     // Joins the field buffer into a record: over index (0 to upper bound), appended (-1) or over
-    // the current record (-2). Returns the index stored (-2 for the current), -1 when nothing was.
+    // the current record (-2). Returns the index stored (-2 for the current), -1 when nothing was
+    // (also when a field holds what a record line cannot carry, see RobotRecord::Storable).
     int StoreRecord(int index);
     // Removes one record (0 to upper bound), all (-1) or the current one (-2).
     void DeleteRecord(int index);

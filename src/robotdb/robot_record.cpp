@@ -40,3 +40,13 @@ std::optional<std::string_view> RobotRecord::UserAgentOf(std::string_view line) 
     if (second == std::string_view::npos) return std::nullopt;
     return line.substr(first + 1, second - first - 1);
 }
+
+bool RobotRecord::CanCarry(std::string_view text) {
+    return text.find_first_of("\xFF\xFE\r\n") == std::string_view::npos;
+}
+
+bool RobotRecord::Storable() const {
+    for (const std::string* field : {&Name, &UserAgent, &Purpose, &Owner, &WebSite})
+        if (field->find_first_of("\xFF\n") != std::string::npos) return false;
+    return Description.find(kSeparator) == std::string::npos;
+}

@@ -1,16 +1,26 @@
 #include "rules/robots_reader.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
+#include "robotdb/robot_record.h"
 #include "robotdb/agent_list.h"
 #include "robotdb/record_file.h"
 #include "rules/robots_parser.h"
 #include "rules/session_file.h"
 
 namespace {
+
+// The name under which an agent is looked up. An agent longer than a section name can be is
+// known by the section name it gets, which is all that a saved file keeps of it: so a file
+// saved from such an agent finds the database's record again and is not asked about.
+std::string LookupKey(std::string_view agent) {
+    return agent.size() > CSessionFile::kMaxAgentLength ? CSessionFile::SectionOf(agent)
+                                                        : std::string(agent);
+}
 
 // Finds a user agent as CRecordFile::FindByUserAgent does (ignoring case, stopping at the first
 // malformed record), without going through the records for every User-agent line of the file.
@@ -25,21 +35,22 @@ public:
                 m_complete = false;  // the search ends here: later records are never found
                 return;
             }
-            m_index.emplace(std::string(*agent), i);
+            m_index.emplace(LookupKey(*agent), std::string(*agent));
         }
     }
     // The database's spelling of the agent, or nullptr.
     const std::string* Find(std::string_view agent) const {
-        const auto it = m_index.find(TrimView(agent));
-        return it == m_index.end() ? nullptr : &it->first;
+        const auto it = m_index.find(LookupKey(TrimView(agent)));
+        return it == m_index.end() ? nullptr : &it->second;
     }
-    const std::string* Appended(const std::string& agent, int index) {
+    const std::string* Appended(const std::string& agent) {
         if (!m_complete) return nullptr;
-        return &m_index.emplace(agent, index).first->first;
+        return &m_index.emplace(LookupKey(agent), agent).first->second;
     }
 
 private:
-    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_index;
+    // Lookup key -> the agent as the database spells it.
+    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> m_index;
     bool m_complete = true;
 };
 
@@ -53,6 +64,12 @@ std::string CRobotsReader::UnknownAgentQuestion(const std::string& agent) {
            " which was found in the robots.txt file you are loading could not be found in any "
            "of your databases.  Would you like to add this user agent to the User Defined bot "
            "database?";
+}
+
+std::string CRobotsReader::RefusedAgentMessage(const std::string& agent) {
+    return "The user agent " + agent +
+           " cannot be added to the User Defined bot database: it holds characters that a "
+           "robot database cannot store.  Its rules are kept in the document.";
 }
 
 std::string CRobotsReader::AddedRobotDescription(const std::string& path) {
@@ -74,11 +91,11 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
 
     Outcome outcome;
     std::string text;
-    outcome.readable = ReadWholeFile(path, text);
+    outcome.readable = ReadTextFile(path, text);
 
     std::vector<CSessionFile::LoadedAgent> agents;
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
-    std::deque<std::string> added;  // agents added while the user database index was incomplete
+    std::deque<std::string> sections;  // the section names that agents and byName point to
     const ParsedRobots parsed = ParseRobotsTxt(text);
     agents.reserve(parsed.groups.size());
     for (const RobotsGroup& group : parsed.groups) {
@@ -88,21 +105,45 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
             const std::string* name = knownIndex.Find(agent);
             if (!name) name = popularIndex.Find(agent);
             if (!name) name = userIndex.Find(agent);
+            std::string unknown;
             if (!name) {
-                const std::string spelled(agent);
-                if (!askToAdd || !askToAdd(spelled)) continue;  // declined: no rules from here
-                RobotRecord record;
-                record.Name = spelled;
-                record.UserAgent = spelled;
-                record.Description = AddedRobotDescription(path);
-                user.SetFields(std::move(record));
-                ++outcome.robotsAdded;
-                name = userIndex.Appended(spelled, user.StoreRecord(-1));
-                if (!name) name = &added.emplace_back(spelled);
+                unknown.assign(agent);
+                bool stored = false;
+                if (RobotRecord::CanCarry(unknown)) {
+                    if (!askToAdd || !askToAdd(unknown)) continue;  // declined: no rules here
+                    RobotRecord record;
+                    record.Name = unknown;
+                    record.UserAgent = unknown;
+                    record.Description = AddedRobotDescription(path);
+                    user.SetFields(std::move(record));
+                    stored = user.StoreRecord(-1) >= 0;
+                }
+                if (stored) {
+                    ++outcome.robotsAdded;
+                    name = userIndex.Appended(unknown);
+                } else if (std::find(outcome.refusedAgents.begin(), outcome.refusedAgents.end(),
+                                     unknown) == outcome.refusedAgents.end()) {
+                    // No record can hold it; its rules stay in the document all the same.
+                    outcome.refusedAgents.push_back(unknown);
+                }
+                if (!name) name = &unknown;
             }
-            // An agent named in several groups keeps one section with all its paths.
-            const auto [it, fresh] = byName.emplace(*name, agents.size());
-            if (fresh) agents.push_back({*name, agent, {}});
+            // Agents that share a section name (one named in several groups, or long ones that
+            // agree up to the cut) keep one section with all their paths.
+            std::string normalised;
+            std::string_view section = *name;
+            if (section.size() > CSessionFile::kMaxAgentLength ||
+                TrimView(section).size() != section.size() ||
+                section.find_first_of("\r\n") != std::string_view::npos) {
+                normalised = CSessionFile::SectionOf(section);
+                section = normalised;
+            }
+            auto it = byName.find(section);
+            if (it == byName.end()) {
+                const std::string_view kept = sections.emplace_back(section);
+                it = byName.emplace(kept, agents.size()).first;
+                agents.push_back({kept, agent, {}});
+            }
             std::vector<std::string_view>& paths = agents[it->second].paths;
             paths.reserve(paths.size() + group.disallows.size());
             for (const RobotsLine& disallow : group.disallows) paths.push_back(disallow.value);

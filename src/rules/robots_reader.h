@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSessionFile;
 
@@ -17,6 +18,9 @@ public:
     struct Outcome {
         bool readable = false;   // the file could be read (an unreadable one gives no rules)
         int robotsAdded = 0;     // records appended to userbots.rdb
+        // Unknown agents that no record can hold (RobotRecord::CanCarry), each once: they were
+        // not offered for the database, and their rules are kept.
+        std::vector<std::string> refusedAgents;
     };
 
     // programDirectory: the folder of the robot databases, ending in "/".
@@ -28,6 +32,8 @@ public:
 
     static std::string UnknownAgentQuestion(const std::string& agent);
     static std::string AddedRobotDescription(const std::string& path);
+    // Tells that an agent could not go to the user-defined database.
+    static std::string RefusedAgentMessage(const std::string& agent);
 
 private:
     std::string m_programDirectory;

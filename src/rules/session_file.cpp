@@ -27,7 +27,12 @@ CSessionFile::CSessionFile(std::string path)
     : m_file(std::move(path), IniFile::FlushMode::RewriteTail) {}
 
 std::string CSessionFile::SectionOf(std::string_view agent) {
-    return CutToLength(agent, kMaxAgentLength);
+    // The name exactly as the INI file keeps it (cut, on one line, trimmed), so that agents that
+    // share a stored name are known to share its section.
+    std::string name = CutToLength(agent, kMaxAgentLength);
+    for (char& c : name)
+        if (c == '\r' || c == '\n') c = ' ';
+    return Trim(name);
 }
 
 void CSessionFile::StoreList(std::string_view agent, int database,

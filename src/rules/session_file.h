@@ -53,7 +53,8 @@ public:
 
     // Section names in file order.
     std::vector<std::string> SectionNames() { return m_file.SectionNames(); }
-    // The section name under which an agent's list is stored.
+    // The section name under which an agent's list is stored: cut to kMaxAgentLength, line
+    // breaks as blanks, trimmed.
     static std::string SectionOf(std::string_view agent);
 
 private:

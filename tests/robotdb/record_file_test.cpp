@@ -67,7 +67,8 @@ TEST_F(RecordFileTest, CommentsBlankLinesAndOuterBlanksAreDropped) {
     EXPECT_EQ(db.GetLine(0), Record({"A", "a", "", "", "", ""})) << "the trailing blank is trimmed";
     EXPECT_EQ(db.GetLine(1), "// not a comment") << "only a line that starts with // is one";
     db.Save(path);
-    EXPECT_EQ(ReadBytes(path), db.GetLine(0) + "\r\n// not a comment\r\n" + db.GetLine(2) + "\r\n");
+    EXPECT_EQ(ReadBytes(path), db.GetLine(0) + "\r\n // not a comment\r\n" + db.GetLine(2) + "\r\n")
+        << "a record that begins with // is written so that it is not read back as a comment";
     ASSERT_EQ(db.SelectRecord(2), 2);
     EXPECT_EQ(db.Name, "B");
     EXPECT_EQ(db.WebSite, "") << "an empty last field keeps its separator";
@@ -213,6 +214,53 @@ TEST_F(RecordFileTest, ShippedDatabasesAreWellFormedAndStartWithAllRobots) {
             EXPECT_EQ(db.FindByUserAgent(db.UserAgent), i) << name << ": duplicate " << db.UserAgent;
         }
     }
+}
+
+// A record whose line begins with "//" is written so that it is not read back as a comment.
+TEST_F(RecordFileTest, ARecordThatLooksLikeACommentReadsBackAsItself) {
+    const std::string path = Path("userbots.rdb");
+    WriteBytes(path, "\xEF\xBB\xBF  //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n// a comment\r\n");
+    {
+        CRecordFile db;
+        EXPECT_EQ(db.Load(path), 1) << "the byte-order mark is skipped";
+        SetFields(db, "//Stored", "s", "", "", "", "");
+        EXPECT_EQ(db.StoreRecord(-1), 1);
+    }
+    EXPECT_EQ(ReadBytes(path), " //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n //Stored\xFFs\xFF\xFF\xFF\xFF\r\n");
+    CRecordFile reread;
+    ASSERT_EQ(reread.Load(path), 2);
+    std::string name;
+    std::string agent;
+    reread.GetNameAndAgent(0, name, agent);
+    EXPECT_EQ(name, "//Loaded");
+    reread.GetNameAndAgent(1, name, agent);
+    EXPECT_EQ(name, "//Stored");
+}
+
+// A field that would split the line is refused: nothing is stored and the file stays whole.
+TEST_F(RecordFileTest, FieldsThatWouldBreakTheLineAreNotStored) {
+    struct Case {
+        const char* what;
+        RobotRecord fields;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"separator in the user agent", {"n", "a\xFF" "b", "", "", "", ""}, false},
+        {"separator in the description", {"n", "a", "", "d\xFF", "", ""}, false},
+        {"line feed in the name", {"n\nx", "a", "", "", "", ""}, false},
+        {"line feed in the web site", {"n", "a", "", "", "", "w\n"}, false},
+        {"line breaks in the description", {"n", "a", "", "one\r\ntwo", "", ""}, true},
+        {"a CR inside a field, as older files have it", {"n\rx", "a", "", "", "", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordFile db;
+        db.SetFields(c.fields);
+        EXPECT_EQ(db.StoreRecord(-1), c.stored ? 0 : -1);
+        EXPECT_EQ(db.HasChanged(), c.stored);
+    }
+    EXPECT_TRUE(RobotRecord::CanCarry("Bot/1.0 (+https://x.example)"));
+    for (const char* text : {"a\xFF", "a\xFE", "a\rb", "a\nb"}) EXPECT_FALSE(RobotRecord::CanCarry(text));
 }
 
 }  // namespace

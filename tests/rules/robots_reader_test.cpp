@@ -195,4 +195,45 @@ TEST_F(RobotsReaderTest, ALineBreakNeverReachesTheUserDatabase) {
     EXPECT_EQ(Generated(), "# H\n\nUser-agent: x\nDisallow: /a");
 }
 
+// 0xFF is the record separator and 0xFE the line mark: an agent holding one is not offered for
+// the database, is reported, and keeps its rules, also in the next group that names it.
+TEST_F(RobotsReaderTest, AnAgentNoRecordCanHoldKeepsItsRules) {
+    sandbox.WriteFile("userbots.rdb", "");
+    ExpectUnknown("Other", kIdYes);
+    sandbox.WriteFile("in.txt", "User-agent: a\xFF" "b\nDisallow: /1\nUser-agent: c\xFE\n"
+                                "Disallow: /2\nUser-agent: Other\nDisallow: /3\n"
+                                "User-agent: a\xFF" "b\nDisallow: /4\n");
+    const auto ask = [this](const std::string& agent) {
+        EXPECT_EQ(agent, expected.front().first);
+        expected.pop_front();
+        return true;
+    };
+    const CRobotsReader::Outcome outcome =
+        reader.LoadRobotsFile(sandbox.Path("in.txt"), store.Session(), ask);
+    EXPECT_EQ(outcome.refusedAgents, (std::vector<std::string>{"a\xFF" "b", "c\xFE"}));
+    EXPECT_EQ(outcome.robotsAdded, 1);
+    EXPECT_EQ(RecordFileAgents(), std::vector<std::string>{"Other"});
+    EXPECT_EQ(Generated(), "# H\n\nUser-agent: a\xFF" "b\nDisallow: /1\nDisallow: /4"
+                           "\n\nUser-agent: c\xFE\nDisallow: /2\n\nUser-agent: Other\nDisallow: /3");
+    EXPECT_EQ(CRobotsReader::RefusedAgentMessage("a"),
+              "The user agent a cannot be added to the User Defined bot database: it holds "
+              "characters that a robot database cannot store.  Its rules are kept in the "
+              "document.");
+}
+
+// Section names hold 599 bytes: agents that agree that far share one section with all their
+// rules, and the saved name finds the agent's record again on the next open.
+TEST_F(RobotsReaderTest, LongAgentsShareTheirStoredName) {
+    sandbox.WriteFile("userbots.rdb", "");
+    const std::string stem(599, 'L');
+    ExpectUnknown(stem + "-one", kIdYes);
+    LoadText("User-agent: " + stem + "-one\nDisallow: /1\nUser-agent: " + stem +
+             "-two\nDisallow: /2\n");
+    const std::string saved = Generated();
+    EXPECT_EQ(saved, "# H\n\nUser-agent: " + stem + "\nDisallow: /1\nDisallow: /2");
+    LoadText(saved);  // nothing is asked
+    EXPECT_EQ(Generated(), saved);
+    EXPECT_EQ(RecordFileAgents(), std::vector<std::string>{stem + "-one"});
+}
+
 }  // namespace
