@@ -21,6 +21,15 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
+// A name as it is stored: trimmed, on one line. Lookups normalise the same way, so that a name
+// written with a line break in it is found again. storage holds the text when it had to change.
+std::string_view StoredName(std::string_view name, std::string& storage) {
+    name = TrimView(name);
+    if (name.find_first_of("\r\n") == std::string_view::npos) return name;
+    storage = OneLine(name);
+    return storage;
+}
+
 void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
@@ -199,7 +208,8 @@ void IniFile::Parse(const std::string& text) {
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
-    const auto it = m_sectionIndex.find(TrimView(section));
+    std::string storage;
+    const auto it = m_sectionIndex.find(StoredName(section, storage));
     return it == m_sectionIndex.end() ? nullptr : m_sections[it->second].get();
 }
 
@@ -230,10 +240,13 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     Revalidate();
     std::string_view value = defaultValue;
     if (Section* s = Find(section)) {
-        if (const Entry* entry = s->Find(TrimView(key))) value = s->Value(*entry);
+        std::string storage;
+        if (const Entry* entry = s->Find(StoredName(key, storage))) value = s->Value(*entry);
     }
     value = TrimView(value);
-    return bufferSize == 0 ? std::string(value) : CutToLength(value, bufferSize - 1);
+    // Cut, then trim: blanks before the cut must not end the value.
+    return bufferSize == 0 ? std::string(value)
+                           : std::string(TrimView(CutView(value, bufferSize - 1)));
 }
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) {
@@ -259,7 +272,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     Revalidate();
     Section& s = FindOrAdd(section);
     const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
-    const std::string_view keyName = TrimView(key);
+    std::string storage;
+    const std::string_view keyName = StoredName(key, storage);
     if (Entry* entry = s.Find(keyName); !entry) {
         s.Add(keyName, value, false);
     } else {
@@ -277,7 +291,8 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 
 void IniFile::DeleteSection(std::string_view section) {
     Revalidate();
-    const auto it = m_sectionIndex.find(TrimView(section));
+    std::string storage;
+    const auto it = m_sectionIndex.find(StoredName(section, storage));
     if (it == m_sectionIndex.end()) return;
     const size_t pos = it->second;
     m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(pos));

@@ -74,7 +74,8 @@ bool CSessionFile::CollectList(std::string_view section,
         if (index > last) break;
         if (index == previous) continue;
         previous = index;
-        const std::string_view path = CutView(TrimView(value), kValueBuffer - 1);
+        // Cut, then trim: blanks before the cut must not end the path.
+        const std::string_view path = TrimView(CutView(TrimView(value), kValueBuffer - 1));
         if (!path.empty()) paths.push_back(path);
     }
     return true;

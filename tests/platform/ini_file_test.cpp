@@ -131,4 +131,24 @@ TEST_F(IniFileTest, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{"User"});
 }
 
+// A name with a line break is written on one line, with blanks for the breaks; looking it up
+// by the name as given finds it.
+TEST_F(IniFileTest, NamesWithLineBreaksAreFoundAgain) {
+    IniFile ini(path);
+    ini.WriteString("a\rb", "k\nx", "1");
+    ini.WriteString("a\rb", "k\nx", "2");
+    EXPECT_EQ(ini.GetString("a\rb", "k\nx"), "2");
+    EXPECT_TRUE(ini.HasSection("a\nb"));
+    ini.Flush();
+    EXPECT_EQ(ReadBytes(path), "[a b]\r\nk x=2\r\n");
+    ini.DeleteSection("a\rb");
+    EXPECT_TRUE(ini.SectionNames().empty());
+}
+
+TEST_F(IniFileTest, ALongValueIsCutThenTrimmed) {
+    IniFile ini(path);
+    ini.WriteString("S", "K", "/a" + std::string(600, ' ') + "b");
+    EXPECT_EQ(ini.GetString("S", "K", {}, 600), "/a");
+}
+
 }  // namespace

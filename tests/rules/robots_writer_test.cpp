@@ -93,6 +93,15 @@ TEST_F(RobotsWriterTest, OddKeysReadAsALookupWouldReadThem) {
               "\n\nUser-agent: Huge\nDisallow: /only");
 }
 
+// A value is cut to 599 characters before it is trimmed, and a CR in a stored value never
+// starts a line of its own.
+TEST_F(RobotsWriterTest, ValuesAreCutThenTrimmedAndStayOnTheirLine) {
+    WriteSession("[Long]\r\nListCount=0\r\n0=/a" + std::string(600, ' ') + "b\r\n"
+                 "[Break]\r\nListCount=0\r\n0=/c\rDisallow: /d\r\n");
+    EXPECT_EQ(Build("# H"), "# H\n\nUser-agent: Long\nDisallow: /a"
+                            "\n\nUser-agent: Break\nDisallow: /c Disallow: /d");
+}
+
 TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
     // Far more names than a 10,000-character list of section names would hold.
     std::string session;

@@ -199,4 +199,15 @@ TEST(RuleStoreLifetime, TheSessionFileIsPrivateAndGoesWithTheStore) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
+// An agent whose user agent holds a line break (a record from an older database file) is
+// stored under the name the file can hold and found there again.
+TEST_F(RuleStoreTest, AnAgentWithALineBreakGetsItsListBack) {
+    store.OnAgentChanged("Odd\rBot", 0);
+    Add({"/o/"});
+    store.OnAgentChanged("Other", 1);
+    store.OnAgentChanged("Odd\rBot", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/o/"});
+    EXPECT_EQ(store.Session().SectionNames(), (std::vector<std::string>{"Odd Bot"}));
+}
+
 }  // namespace
