@@ -210,4 +210,18 @@ TEST_F(RuleStoreTest, AnAgentWithALineBreakGetsItsListBack) {
     EXPECT_EQ(store.Session().SectionNames(), (std::vector<std::string>{"Odd Bot"}));
 }
 
+// A ListCount far beyond the keys, or below -1, reads the keys the section has: nothing loops
+// to it.
+TEST_F(RuleStoreTest, AnyListCountReadsWhatTheSectionHolds) {
+    AppendToSession("[Huge]\r\nListCount=2147483647\r\n0=/h/\r\n"
+                    "[Beyond]\r\nListCount=99999999999999999999\r\n0=/b/\r\n"
+                    "[Negative]\r\nListCount=-2147483648\r\n0=/n/\r\n");
+    store.OnAgentChanged("Huge", 0);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/h/"});
+    store.OnAgentChanged("Beyond", 1);
+    EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/b/"});
+    store.OnAgentChanged("Negative", 2);
+    EXPECT_TRUE(store.WorkingList().empty()) << "a list below 0 is no list";
+}
+
 }  // namespace
