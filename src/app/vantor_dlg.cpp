@@ -426,12 +426,11 @@ void CVantorDlg::OnFileOpen() {
 }
 
 void CVantorDlg::LoadRobotsFile(const std::string& path) {
-    const CRobotsReader::Outcome outcome =
-        m_document.Open(path, [this](const std::string& agent) {
-            return ShowMessageBox(this, CRobotsReader::UnknownAgentQuestion(agent),
-                                  "Unknown Robot Found", MbIcon::Question, MbButtons::YesNo,
-                                  kIdYes) == kIdYes;
-        });
+    const CRobotsReader::Outcome outcome = m_document.Open(path, [this](const std::string& agent) {
+        return ShowMessageBox(this, CRobotsReader::UnknownAgentQuestion(agent),
+                              "Unknown Robot Found", MbIcon::Question, MbButtons::YesNo,
+                              kIdYes) == kIdYes;
+    });
     for (const std::string& agent : outcome.refusedAgents)
         ShowMessageBox(this, CRobotsReader::RefusedAgentMessage(agent), "Vantor",
                        MbIcon::Information, MbButtons::Ok);

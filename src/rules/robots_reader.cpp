@@ -6,9 +6,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
-#include "robotdb/robot_record.h"
 #include "robotdb/agent_list.h"
 #include "robotdb/record_file.h"
+#include "robotdb/robot_record.h"
 #include "rules/robots_parser.h"
 #include "rules/session_file.h"
 

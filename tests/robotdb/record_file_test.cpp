@@ -226,7 +226,8 @@ TEST_F(RecordFileTest, ARecordThatLooksLikeACommentReadsBackAsItself) {
         SetFields(db, "//Stored", "s", "", "", "", "");
         EXPECT_EQ(db.StoreRecord(-1), 1);
     }
-    EXPECT_EQ(ReadBytes(path), " //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n //Stored\xFFs\xFF\xFF\xFF\xFF\r\n");
+    EXPECT_EQ(ReadBytes(path),
+              " //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n //Stored\xFFs\xFF\xFF\xFF\xFF\r\n");
     CRecordFile reread;
     ASSERT_EQ(reread.Load(path), 2);
     std::string name;
@@ -245,7 +246,12 @@ TEST_F(RecordFileTest, FieldsThatWouldBreakTheLineAreNotStored) {
         bool stored;
     };
     const Case cases[] = {
-        {"separator in the user agent", {"n", "a\xFF" "b", "", "", "", ""}, false},
+        {"separator in the user agent",
+         {"n",
+          "a\xFF"
+          "b",
+          "", "", "", ""},
+         false},
         {"separator in the description", {"n", "a", "", "d\xFF", "", ""}, false},
         {"line feed in the name", {"n\nx", "a", "", "", "", ""}, false},
         {"line feed in the web site", {"n", "a", "", "", "", "w\n"}, false},
@@ -260,7 +266,8 @@ TEST_F(RecordFileTest, FieldsThatWouldBreakTheLineAreNotStored) {
         EXPECT_EQ(db.HasChanged(), c.stored);
     }
     EXPECT_TRUE(RobotRecord::CanCarry("Bot/1.0 (+https://x.example)"));
-    for (const char* text : {"a\xFF", "a\xFE", "a\rb", "a\nb"}) EXPECT_FALSE(RobotRecord::CanCarry(text));
+    for (const char* text : {"a\xFF", "a\xFE", "a\rb", "a\nb"})
+        EXPECT_FALSE(RobotRecord::CanCarry(text));
 }
 
 }  // namespace

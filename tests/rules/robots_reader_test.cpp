@@ -169,14 +169,16 @@ TEST_F(RobotsReaderTest, FilesThatOnceLostRules) {
         std::string records;  // what is generated after the header
     };
     const Case cases[] = {
-        {"a byte-order mark before the first line", "\xEF\xBB\xBFUser-agent: ExampleBot\nDisallow: /a",
+        {"a byte-order mark before the first line",
+         "\xEF\xBB\xBFUser-agent: ExampleBot\nDisallow: /a",
          "User-agent: ExampleBot\nDisallow: /a"},
         {"lone CR line ends", "User-agent: ExampleBot\rDisallow: /b\rDisallow: /c\r",
          "User-agent: ExampleBot\nDisallow: /b\nDisallow: /c"},
         {"mixed line ends", "User-agent: ExampleBot\r\nDisallow: /d\rDisallow: /e\nDisallow: /f",
          "User-agent: ExampleBot\nDisallow: /d\nDisallow: /e\nDisallow: /f"},
         // U+017F (long s) folds to "s", but crawlers take only ASCII field names.
-        {"a field name that only Unicode folding matches", "User-agent: ExampleBot\nDi\xC5\xBFallow: /\n"
+        {"a field name that only Unicode folding matches",
+         "User-agent: ExampleBot\nDi\xC5\xBFallow: /\n"
          "U\xC5\xBFer-agent: *\nDi\xC5\xBFallow: /\nDisallow: /g",
          "User-agent: ExampleBot\nDisallow: /g"},
     };
@@ -200,9 +202,12 @@ TEST_F(RobotsReaderTest, ALineBreakNeverReachesTheUserDatabase) {
 TEST_F(RobotsReaderTest, AnAgentNoRecordCanHoldKeepsItsRules) {
     sandbox.WriteFile("userbots.rdb", "");
     ExpectUnknown("Other", kIdYes);
-    sandbox.WriteFile("in.txt", "User-agent: a\xFF" "b\nDisallow: /1\nUser-agent: c\xFE\n"
-                                "Disallow: /2\nUser-agent: Other\nDisallow: /3\n"
-                                "User-agent: a\xFF" "b\nDisallow: /4\n");
+    sandbox.WriteFile("in.txt",
+                      "User-agent: a\xFF"
+                      "b\nDisallow: /1\nUser-agent: c\xFE\n"
+                      "Disallow: /2\nUser-agent: Other\nDisallow: /3\n"
+                      "User-agent: a\xFF"
+                      "b\nDisallow: /4\n");
     const auto ask = [this](const std::string& agent) {
         EXPECT_EQ(agent, expected.front().first);
         expected.pop_front();
@@ -210,11 +215,15 @@ TEST_F(RobotsReaderTest, AnAgentNoRecordCanHoldKeepsItsRules) {
     };
     const CRobotsReader::Outcome outcome =
         reader.LoadRobotsFile(sandbox.Path("in.txt"), store.Session(), ask);
-    EXPECT_EQ(outcome.refusedAgents, (std::vector<std::string>{"a\xFF" "b", "c\xFE"}));
+    EXPECT_EQ(outcome.refusedAgents, (std::vector<std::string>{"a\xFF"
+                                                               "b",
+                                                               "c\xFE"}));
     EXPECT_EQ(outcome.robotsAdded, 1);
     EXPECT_EQ(RecordFileAgents(), std::vector<std::string>{"Other"});
-    EXPECT_EQ(Generated(), "# H\n\nUser-agent: a\xFF" "b\nDisallow: /1\nDisallow: /4"
-                           "\n\nUser-agent: c\xFE\nDisallow: /2\n\nUser-agent: Other\nDisallow: /3");
+    EXPECT_EQ(Generated(),
+              "# H\n\nUser-agent: a\xFF"
+              "b\nDisallow: /1\nDisallow: /4"
+              "\n\nUser-agent: c\xFE\nDisallow: /2\n\nUser-agent: Other\nDisallow: /3");
     EXPECT_EQ(CRobotsReader::RefusedAgentMessage("a"),
               "The user agent a cannot be added to the User Defined bot database: it holds "
               "characters that a robot database cannot store.  Its rules are kept in the "

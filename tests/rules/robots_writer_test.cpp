@@ -96,10 +96,12 @@ TEST_F(RobotsWriterTest, OddKeysReadAsALookupWouldReadThem) {
 // A value is cut to 599 characters before it is trimmed, and a CR in a stored value never
 // starts a line of its own.
 TEST_F(RobotsWriterTest, ValuesAreCutThenTrimmedAndStayOnTheirLine) {
-    WriteSession("[Long]\r\nListCount=0\r\n0=/a" + std::string(600, ' ') + "b\r\n"
-                 "[Break]\r\nListCount=0\r\n0=/c\rDisallow: /d\r\n");
-    EXPECT_EQ(Build("# H"), "# H\n\nUser-agent: Long\nDisallow: /a"
-                            "\n\nUser-agent: Break\nDisallow: /c Disallow: /d");
+    const std::string longValue = "/a" + std::string(600, ' ') + "b";
+    WriteSession("[Long]\r\nListCount=0\r\n0=" + longValue +
+                 "\r\n[Break]\r\nListCount=0\r\n0=/c\rDisallow: /d\r\n");
+    EXPECT_EQ(Build("# H"),
+              "# H\n\nUser-agent: Long\nDisallow: /a"
+              "\n\nUser-agent: Break\nDisallow: /c Disallow: /d");
 }
 
 TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
@@ -121,7 +123,8 @@ TEST(OpenSaveOpen, AnAllowAllGroupStaysAllowAll) {
                       RobotRecordLine("Every robot", "*") + RobotRecordLine("GPTBot", "GPTBot"));
     CDocument document(sandbox.Home(), sandbox.Path("vantor.ini"), nullptr);
     ASSERT_TRUE(document.Rules().CreateSessionFile());
-    sandbox.WriteFile("robots.txt", "User-agent: *\nDisallow:\n\nUser-agent: GPTBot\nDisallow: /\n");
+    sandbox.WriteFile("robots.txt",
+                      "User-agent: *\nDisallow:\n\nUser-agent: GPTBot\nDisallow: /\n");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         document.Open(sandbox.Path("robots.txt"), nullptr);

@@ -213,9 +213,10 @@ TEST_F(RuleStoreTest, AnAgentWithALineBreakGetsItsListBack) {
 // A ListCount far beyond the keys, or below -1, reads the keys the section has: nothing loops
 // to it.
 TEST_F(RuleStoreTest, AnyListCountReadsWhatTheSectionHolds) {
-    AppendToSession("[Huge]\r\nListCount=2147483647\r\n0=/h/\r\n"
-                    "[Beyond]\r\nListCount=99999999999999999999\r\n0=/b/\r\n"
-                    "[Negative]\r\nListCount=-2147483648\r\n0=/n/\r\n");
+    AppendToSession(
+        "[Huge]\r\nListCount=2147483647\r\n0=/h/\r\n"
+        "[Beyond]\r\nListCount=99999999999999999999\r\n0=/b/\r\n"
+        "[Negative]\r\nListCount=-2147483648\r\n0=/n/\r\n");
     store.OnAgentChanged("Huge", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/h/"});
     store.OnAgentChanged("Beyond", 1);
