@@ -1,7 +1,7 @@
 // INI sections of N lines without "=" (text that is not key=value, kept as written): reading
 // the file and adding a key must grow linearly with N.
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the vantor suite, builds it, and then either starts vantor
-# ("run") or runs every test with the sanitizers ("test"). Installs the Debian packages it needs
-# when they are missing (as root, or through sudo).
+# ("run"), runs every test with the sanitizers ("test"), or runs every fuzz target for a while
+# ("fuzz [SECONDS]", clang's libFuzzer). Installs the Debian packages it needs when they are
+# missing (as root, or through sudo).
 set -euo pipefail
 
 mode="${1:-run}"
@@ -12,7 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           libcurl4-openssl-dev libsodium-dev libglib2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -40,8 +42,27 @@ case "$mode" in
         cd "$root/build-test"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
         ;;
+    fuzz)
+        seconds="${2:-60}"
+        cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+              -DCMAKE_CXX_COMPILER=clang++ -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON \
+              -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
+        targets=()
+        for source in "$root"/fuzz/*_fuzz.cpp; do
+            name="$(basename "$source" _fuzz.cpp)"
+            [ -d "$root/fuzz/corpus/$name" ] && targets+=("$name")
+        done
+        cmake --build "$root/build-fuzz" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+        for name in "${targets[@]}"; do
+            mkdir -p "$root/build-fuzz/corpus/$name" "$root/build-fuzz/findings/$name"
+            echo "== fuzz_$name for $seconds s"
+            "$root/build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 \
+                -artifact_prefix="$root/build-fuzz/findings/$name/" \
+                "$root/build-fuzz/corpus/$name" "$root/fuzz/corpus/$name"
+        done
+        ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac
