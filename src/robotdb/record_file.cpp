@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 
 CRecordFile::~CRecordFile() {
     if (m_bModified && !m_strPath.empty()) Save(m_strPath);
@@ -36,9 +37,11 @@ void CRecordFile::Reload() {
 void CRecordFile::Save(const std::string& path) {
     std::string text;
     for (const std::string& record : m_records) {
-        // A record that begins with "//" would read back as a comment; the blank before it is
-        // trimmed when it is read.
-        if (record.starts_with("//")) text += ' ';
+        // A record that begins with "//" would read back as a comment, and one that begins
+        // with the bytes of a byte-order mark would lose them; the blank before it is trimmed
+        // when it is read.
+        if (record.starts_with("//") || SkipByteOrderMark(record).size() != record.size())
+            text += ' ';
         text += record;
         text += "\r\n";
     }

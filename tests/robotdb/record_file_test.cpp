@@ -216,26 +216,39 @@ TEST_F(RecordFileTest, ShippedDatabasesAreWellFormedAndStartWithAllRobots) {
     }
 }
 
-// A record whose line begins with "//" is written so that it is not read back as a comment.
+// A record whose line begins with "//" (a comment) or with the bytes of a byte-order mark
+// (skipped at the start of a file) is written so that it reads back as itself.
 TEST_F(RecordFileTest, ARecordThatLooksLikeACommentReadsBackAsItself) {
     const std::string path = Path("userbots.rdb");
-    WriteBytes(path, "\xEF\xBB\xBF  //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n// a comment\r\n");
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteBytes(path, bom + "  //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n// a comment\r\n");
     {
         CRecordFile db;
         EXPECT_EQ(db.Load(path), 1) << "the byte-order mark is skipped";
-        SetFields(db, "//Stored", "s", "", "", "", "");
-        EXPECT_EQ(db.StoreRecord(-1), 1);
+        for (const std::string& name : {std::string("//Stored"), bom + "Marked"}) {
+            SetFields(db, name, "s", "", "", "", "");
+            db.StoreRecord(-1);
+        }
     }
     EXPECT_EQ(ReadBytes(path),
-              " //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n //Stored\xFFs\xFF\xFF\xFF\xFF\r\n");
+              " //Loaded\xFFl\xFF\xFF\xFF\xFF\r\n //Stored\xFFs\xFF\xFF\xFF\xFF\r\n " + bom +
+                  "Marked\xFFs\xFF\xFF\xFF\xFF\r\n");
     CRecordFile reread;
-    ASSERT_EQ(reread.Load(path), 2);
-    std::string name;
-    std::string agent;
-    reread.GetNameAndAgent(0, name, agent);
-    EXPECT_EQ(name, "//Loaded");
-    reread.GetNameAndAgent(1, name, agent);
-    EXPECT_EQ(name, "//Stored");
+    ASSERT_EQ(reread.Load(path), 3);
+    const std::string names[] = {"//Loaded", "//Stored", bom + "Marked"};
+    for (int i = 0; i < 3; ++i) {
+        std::string name;
+        std::string agent;
+        reread.GetNameAndAgent(i, name, agent);
+        EXPECT_EQ(name, names[i]);
+    }
+    // Saved alone, the marked record is the first line of the file.
+    reread.DeleteRecord(0);
+    reread.DeleteRecord(0);
+    reread.Save(path);
+    EXPECT_EQ(reread.Load(path), 1);
+    ASSERT_EQ(reread.SelectRecord(0), 0);
+    EXPECT_EQ(reread.Name, bom + "Marked");
 }
 
 // A field that would split the line is refused: nothing is stored and the file stays whole.
