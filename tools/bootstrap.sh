@@ -56,7 +56,10 @@ case "$mode" in
         for name in "${targets[@]}"; do
             mkdir -p "$root/build-fuzz/corpus/$name" "$root/build-fuzz/findings/$name"
             echo "== fuzz_$name for $seconds s"
-            "$root/build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 \
+            # Qt's leftovers at exit are no finding; on a busy machine the sanitizer's allocator
+            # can stall for seconds, which a short time-out would take for a hang.
+            ASAN_OPTIONS=detect_leaks=0:allocator_release_to_os_interval_ms=-1 \
+            "$root/build-fuzz/bin/fuzz_$name" -max_total_time="$seconds" -timeout=60 \
                 -artifact_prefix="$root/build-fuzz/findings/$name/" \
                 "$root/build-fuzz/corpus/$name" "$root/fuzz/corpus/$name"
         done

@@ -1,8 +1,8 @@
 #include "rules/robots_reader.h"
 
-#include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
@@ -17,9 +17,11 @@ namespace {
 // The name under which an agent is looked up. An agent longer than a section name can be is
 // known by the section name it gets, which is all that a saved file keeps of it: so a file
 // saved from such an agent finds the database's record again and is not asked about.
-std::string LookupKey(std::string_view agent) {
-    return agent.size() > CSessionFile::kMaxAgentLength ? CSessionFile::SectionOf(agent)
-                                                        : std::string(agent);
+// storage holds the key when it is not the agent itself.
+std::string_view LookupKey(std::string_view agent, std::string& storage) {
+    if (agent.size() <= CSessionFile::kMaxAgentLength) return agent;
+    storage = CSessionFile::SectionOf(agent);
+    return storage;
 }
 
 // Finds a user agent as CRecordFile::FindByUserAgent does (ignoring case, stopping at the first
@@ -35,17 +37,20 @@ public:
                 m_complete = false;  // the search ends here: later records are never found
                 return;
             }
-            m_index.emplace(LookupKey(*agent), std::string(*agent));
+            std::string storage;
+            m_index.emplace(LookupKey(*agent, storage), std::string(*agent));
         }
     }
     // The database's spelling of the agent, or nullptr.
     const std::string* Find(std::string_view agent) const {
-        const auto it = m_index.find(LookupKey(TrimView(agent)));
+        std::string storage;
+        const auto it = m_index.find(LookupKey(TrimView(agent), storage));
         return it == m_index.end() ? nullptr : &it->second;
     }
     const std::string* Appended(const std::string& agent) {
         if (!m_complete) return nullptr;
-        return &m_index.emplace(LookupKey(agent), agent).first->second;
+        std::string storage;
+        return &m_index.emplace(LookupKey(agent, storage), agent).first->second;
     }
 
 private:
@@ -96,6 +101,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
     std::vector<CSessionFile::LoadedAgent> agents;
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
     std::deque<std::string> sections;  // the section names that agents and byName point to
+    std::unordered_set<std::string> refused;
     const ParsedRobots parsed = ParseRobotsTxt(text);
     agents.reserve(parsed.groups.size());
     for (const RobotsGroup& group : parsed.groups) {
@@ -121,8 +127,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
                 if (stored) {
                     ++outcome.robotsAdded;
                     name = userIndex.Appended(unknown);
-                } else if (std::find(outcome.refusedAgents.begin(), outcome.refusedAgents.end(),
-                                     unknown) == outcome.refusedAgents.end()) {
+                } else if (refused.insert(unknown).second) {
                     // No record can hold it; its rules stay in the document all the same.
                     outcome.refusedAgents.push_back(unknown);
                 }
