@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = CRobotsWriter::BuildRobotsText("# H", session, "\n");
     FUZZ_CHECK(!text.ends_with("\n"));
 
-    const std::vector<RobotsGroup> groups = ParseRobotsTxt(text);
+    const ParsedRobots parsed = ParseRobotsTxt(text);
+    const std::vector<RobotsGroup>& groups = parsed.groups;
     // The session file keeps every name and value on its line: no CR reaches the text.
     FUZZ_CHECK(std::count(text.begin(), text.end(), '\r') == 0);
     FUZZ_CHECK(groups.size() == lists.size());

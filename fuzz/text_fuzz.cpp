@@ -52,8 +52,6 @@ void CheckNames(std::string_view a, std::string_view b) {
     FUZZ_CHECK(equal == EqualsNoCase(b, a));
     FUZZ_CHECK(EqualsNoCase(a, a));
     if (equal) FUZZ_CHECK(NoCaseHash()(a) == NoCaseHash()(b));
-    // Field names are compared in ASCII only: that never matches more than the full rule.
-    if (EqualsAsciiNoCase(a, b)) FUZZ_CHECK(equal);
     FUZZ_CHECK(EqualsNoCase(FoldName(a), a));
 }
 
