@@ -163,6 +163,7 @@ TEST_F(RobotsReaderTest, LongLinesAreReadWhole) {
 
 // Inputs that fuzzing found to lose or move rules: each loads to the records given.
 TEST_F(RobotsReaderTest, FilesThatOnceLostRules) {
+    const std::string longS = "\xC5\xBF";
     struct Case {
         const char* what;
         std::string input;
@@ -178,8 +179,8 @@ TEST_F(RobotsReaderTest, FilesThatOnceLostRules) {
          "User-agent: ExampleBot\nDisallow: /d\nDisallow: /e\nDisallow: /f"},
         // U+017F (long s) folds to "s", but crawlers take only ASCII field names.
         {"a field name that only Unicode folding matches",
-         "User-agent: ExampleBot\nDi\xC5\xBFallow: /\n"
-         "U\xC5\xBFer-agent: *\nDi\xC5\xBFallow: /\nDisallow: /g",
+         "User-agent: ExampleBot\nDi" + longS + "allow: /\nU" + longS + "er-agent: *\nDi" + longS +
+             "allow: /\nDisallow: /g",
          "User-agent: ExampleBot\nDisallow: /g"},
     };
     for (const Case& c : cases) {
