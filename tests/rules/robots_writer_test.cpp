@@ -122,7 +122,7 @@ TEST(OpenSaveOpen, AnAllowAllGroupStaysAllowAll) {
     sandbox.WriteFile("robots.rdb",
                       RobotRecordLine("Every robot", "*") + RobotRecordLine("GPTBot", "GPTBot"));
     CDocument document(sandbox.Home(), sandbox.Path("vantor.ini"), nullptr);
-    ASSERT_TRUE(document.Rules().CreateSessionFile());
+    ASSERT_TRUE(document.Rules().CreateSessionFile(sandbox.Temp()));
     sandbox.WriteFile("robots.txt",
                       "User-agent: *\nDisallow:\n\nUser-agent: GPTBot\nDisallow: /\n");
     for (int round = 0; round < 2; ++round) {
