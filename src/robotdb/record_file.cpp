@@ -33,16 +33,17 @@ void CRecordFile::Reload() {
     m_bWritten = false;
 }
 
-void CRecordFile::Save(const std::string& path) {
+Status CRecordFile::Save(const std::string& path) {
     std::string text;
     for (const std::string& record : m_records) {
         text += record;
         text += "\r\n";
     }
-    // A failed write is not reported; the flags change as after a good one.
-    WriteFileReplacing(path, text);
+    std::string error;
+    if (!WriteFileReplacing(path, text, 0666, &error)) return Status::Failure(0, error);
     m_bModified = false;
     m_bWritten = true;
+    return {};
 }
 
 std::string CRecordFile::GetLine(int index) const {
