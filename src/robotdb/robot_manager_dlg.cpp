@@ -242,7 +242,15 @@ void CRobotManagerDlg::OnHelp() {
     OpenHelpPage(this, m_helpLocation, "botmanager.htm");
 }
 
+void CRobotManagerDlg::OnOK() {
+    Close(kIdOk);
+}
+
 void CRobotManagerDlg::OnCancel() {
+    Close(kIdCancel);
+}
+
+void CRobotManagerDlg::Close(int result) {
     const std::vector<CRobotManager::SaveFailure> failures = m_manager.SaveChanges();
     if (!failures.empty()) {
         // Closing now would lose the changes without a word: the user decides.
@@ -251,5 +259,5 @@ void CRobotManagerDlg::OnCancel() {
             return;
         m_manager.DiscardChanges();
     }
-    EndDialog(kIdCancel);
+    EndDialog(result);
 }

@@ -49,6 +49,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Enter outside a button closes the dialog too (it has no default button): both write the
+    // changed databases first.
+    void OnOK() override;
     void OnCancel() override;
 
 private:
@@ -63,6 +66,8 @@ private:
     void OnGoToWebSite();
     void OnHelp();
 
+    // Writes the changed databases and closes; a database that cannot be written is reported.
+    void Close(int result);
     void ShowEditingButtons(bool show);
     // Selects the entry of a record (when it is listed) and shows the record.
     void SelectRecordEntry(int record);

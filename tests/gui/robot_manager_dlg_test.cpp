@@ -266,6 +266,22 @@ TEST_F(RobotManagerDlgTest, NewBotAddsTheRobotAndShowsIt) {
                   "Inc.\xFFhttps://new.example\r\n");
 }
 
+TEST_F(RobotManagerDlgTest, EnterInTheListClosesAndWritesLikeClose) {
+    M dlg(sandbox.Home(), false, "");
+    modals.Expect<M>([&](M& m) {
+        ChooseDatabase(m, 2);
+        prompter.Expect(DeleteQuestion("Are you sure you want to delete Mine from the robot "
+                                       "database?"),
+                        kIdYes);
+        m.ClickDlgItem(M::kIdRemove);
+        m.PressEnter(M::kIdBotList);
+        EXPECT_TRUE(m.IsEnded());
+        EXPECT_EQ(sandbox.ReadFile("userbots.rdb"), "") << "written before the dialog is gone";
+    });
+    EXPECT_EQ(dlg.DoModal(), kIdOk);
+    EXPECT_TRUE(dlg.HasChanged(3));
+}
+
 TEST_F(RobotManagerDlgTest, CancelledNewBotAndModifyLeaveTheFileAlone) {
     const std::string before = sandbox.ReadFile("popularbots.rdb");
     Run(false, [&](M& m) {
