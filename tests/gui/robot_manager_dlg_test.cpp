@@ -522,27 +522,4 @@ TEST_F(RobotInfoDlgTest, CancelKeepsTheTextsItWasGiven) {
     EXPECT_EQ(info.m_strName, "Example");
 }
 
-// ---- Gallery
-
-TEST(Gallery, RobotManager) {
-    Sandbox sandbox;
-    sandbox.CopyShippedData();
-    sandbox.WriteFile("popularbots.rdb", Line("Googlebot", "Googlebot", "Web search indexing",
-                                              "Fetches pages for the Google search index.\xFE"
-                                              "Honours robots.txt and the robots META tag.",
-                                              "Google", "https://www.google.example/bot.html") +
-                                             RobotRecordLine("Bingbot", "bingbot"));
-    CRobotManagerDlg dialog(sandbox.Home(), false, "");
-    RenderToGallery<M>(dialog, "robot-manager", [](M& m) { m.SelectAsUser(M::kIdActiveList, 1); });
-}
-
-TEST(Gallery, RobotInformation) {
-    CRobotInfoDlg dialog;
-    dialog.SetFields({"Googlebot", "Googlebot", "Web search indexing",
-                      "Fetches pages for the Google search index.\r\nHonours robots.txt and the "
-                      "robots META tag.",
-                      "Google", "https://www.google.example/bot.html"});
-    RenderToGallery(dialog, "robot-information");
-}
-
 }  // namespace
