@@ -16,6 +16,7 @@
 #include "platform/site.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "robotdb/robot_manager_dlg.h"
 #include "rules/add_path_dlg.h"
 #include "rules/robots_reader.h"
 #include "rules/document_file.h"
@@ -379,7 +380,23 @@ void CVantorDlg::RunAboutBox() {
     dialog.DoModal();
 }
 
-void CVantorDlg::OnRobotManager() {}
+void CVantorDlg::OnRobotManager() {
+    bool shownChanged = false;
+    {
+        CRobotManagerDlg manager(m_app.ProgramDirectory(), m_app.m_bAdmin,
+                                 m_app.m_strHelpLocation, this);
+        manager.DoModal();
+        shownChanged = manager.HasChanged(m_agents.DatabaseNumber());
+    }
+    // The manager has written its databases. No entry is selected afterwards: the working list
+    // stays with the agent it belongs to.
+    if (shownChanged) ReloadAgentList();
+}
+
+void CVantorDlg::ReloadAgentList() {
+    m_agents.Database().Reload();
+    FillAgentList();
+}
 
 void CVantorDlg::OnEditHeader() {
     CHeaderEditorDlg dialog(m_document.Header(), m_app.m_strHelpLocation, this);
@@ -434,6 +451,13 @@ void CVantorDlg::LoadRobotsFile(const std::string& path) {
     for (const std::string& agent : outcome.refusedAgents)
         ShowMessageBox(this, CRobotsReader::RefusedAgentMessage(agent), "Vantor",
                        MbIcon::Information, MbButtons::Ok);
+    // Robots added to the user defined database belong in the list that shows it. They are
+    // appended, so the entry selected keeps its place.
+    if (outcome.robotsAdded > 0 && m_agents.DatabaseNumber() == CAgentList::kUserDefined) {
+        const int selected = ListGetCurSel(kIdAgentList);
+        ReloadAgentList();
+        ListSetCurSel(kIdAgentList, selected);
+    }
     SwitchOffShowUsedFilter();
     // The selected entry's agent shows its rules from the file just read.
     RuleStore().SetCurrentAgent(SelectedUserAgent(), ListGetCurSel(kIdAgentList));

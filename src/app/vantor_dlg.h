@@ -121,6 +121,8 @@ private:
     void SelectFirstAgent();
     void OnAgentPicker();
     void SwitchDatabase(int database);
+    // Reads the database in use again and refills the list, selecting no entry.
+    void ReloadAgentList();
 
     // Menus.
     void OnExit();

@@ -34,7 +34,7 @@ void CRecordFile::Reload() {
     m_bWritten = false;
 }
 
-void CRecordFile::Save(const std::string& path) {
+Status CRecordFile::Save(const std::string& path) {
     std::string text;
     for (const std::string& record : m_records) {
         // A record that begins with "//" would read back as a comment, and one that begins
@@ -45,10 +45,11 @@ void CRecordFile::Save(const std::string& path) {
         text += record;
         text += "\r\n";
     }
-    // A failed write is not reported; the flags change as after a good one.
-    WriteFileReplacing(path, text);
+    std::string error;
+    if (!WriteFileReplacing(path, text, 0666, &error)) return Status::Failure(0, error);
     m_bModified = false;
     m_bWritten = true;
+    return {};
 }
 
 std::string CRecordFile::GetLine(int index) const {

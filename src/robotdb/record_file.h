@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "robotdb/robot_record.h"
 
 // A robot database (or the saved FTP sites): one record per line, six fields separated by the
@@ -23,8 +24,9 @@ public:
     int Load(const std::string& path);
     // Loads the remembered path again; afterwards nothing counts as changed.
     void Reload();
-    // Writes every record to the file (CR LF after each); the remembered path stays.
-    void Save(const std::string& path);
+    // Writes every record to the file (CR LF after each); the remembered path stays. A write
+    // that fails leaves the object changed, so its records still count as unsaved.
+    Status Save(const std::string& path);
 
     int GetUpperBound() const { return static_cast<int>(m_records.size()) - 1; }
     std::string GetLine(int index) const;
@@ -46,6 +48,8 @@ public:
     // The first record whose user agent equals text, ignoring case and the blanks around text.
     int FindByUserAgent(std::string_view text) const;
     bool HasChanged() const { return m_bModified || m_bWritten; }
+    // Changed since the last load or save: the records are not all in the file.
+    bool IsModified() const { return m_bModified; }
 
     const std::string& GetPath() const { return m_strPath; }
     int GetCurrentRecord() const { return m_nCurrent; }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/about_dlg.h"
+#include "robotdb/robot_manager_dlg.h"
 #include "rules/document_file.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
@@ -436,7 +437,10 @@ TEST_F(VantorDlgTest, PickerDismissedStillSavesTheShownListAndShowsTheSelectedOn
         Picker(d, 0);
         EXPECT_EQ(StoredCount(d, "*"), 0);
         EXPECT_EQ(Shown(d), Lines{"/not-committed"});
-        Picker(d, D::kCmdEditRobotInfo);  // the Robot Manager, then the same handling
+        // The Robot Manager, then the same handling.
+        modals.ExpectPopup([](const ui::MenuTemplate&) { return D::kCmdEditRobotInfo; });
+        modals.Expect<CRobotManagerDlg>([](CRobotManagerDlg& m) { m.ClickDlgItem(kIdCancel); });
+        d.ClickDlgItem(D::kIdAgentPicker);
         EXPECT_EQ(Shown(d), Lines{"/not-committed"});
     });
 }
@@ -480,7 +484,8 @@ TEST_F(VantorDlgTest, HelpContentsReportsAMissingPageAndMenusRunTheirDialogs) {
         d.ChooseMenuCommand(D::kCmdOptions);
         modals.Expect<CHeaderEditorDlg>([](CHeaderEditorDlg& h) { h.EndDialog(kIdCancel); });
         d.ChooseMenuCommand(D::kCmdEditHeader);
-        d.ChooseMenuCommand(D::kCmdRobotManager);  // nothing yet
+        modals.Expect<CRobotManagerDlg>([](CRobotManagerDlg& m) { m.ClickDlgItem(kIdCancel); });
+        d.ChooseMenuCommand(D::kCmdRobotManager);
         EXPECT_FALSE(d.IsEnded());
     });
 }
