@@ -4,8 +4,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
@@ -14,7 +18,9 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+bool IsDotName(std::string_view name) {
+    return name == "." || name == "..";
+}
 
 // Calls fn with every line, without its CR LF or LF.
 template <class Fn>
@@ -57,7 +63,9 @@ bool LooksLikeMonth(std::string_view text) {
     return true;
 }
 
-bool LooksLikeDay(std::string_view text) { return text.size() <= 2 && AllDigits(text); }
+bool LooksLikeDay(std::string_view text) {
+    return text.size() <= 2 && AllDigits(text);
+}
 
 bool LooksLikeTimeOrYear(std::string_view text) {
     if (text.size() == 4 && AllDigits(text)) return true;
@@ -128,8 +136,8 @@ bool LooksLikeDosDate(std::string_view text) {
 
 // 02:00PM, 14:00.
 bool LooksLikeDosTime(std::string_view text) {
-    if (text.size() == 7 && (text.ends_with("AM") || text.ends_with("PM") ||
-                             text.ends_with("am") || text.ends_with("pm")))
+    if (text.size() == 7 && (text.ends_with("AM") || text.ends_with("PM") || text.ends_with("am") ||
+                             text.ends_with("pm")))
         text.remove_suffix(2);
     return text.size() == 5 && IsDigit(text[0]) && IsDigit(text[1]) && text[2] == ':' &&
            IsDigit(text[3]) && IsDigit(text[4]);
@@ -137,8 +145,7 @@ bool LooksLikeDosTime(std::string_view text) {
 
 bool ParseDosLine(std::string_view line, FtpListEntry& entry) {
     const std::vector<Token> tokens = LeadingTokens(line, 3);
-    if (tokens.size() < 3 || !LooksLikeDosDate(tokens[0].text) ||
-        !LooksLikeDosTime(tokens[1].text))
+    if (tokens.size() < 3 || !LooksLikeDosDate(tokens[0].text) || !LooksLikeDosTime(tokens[1].text))
         return false;
     const bool directory = tokens[2].text == "<DIR>";
     if (!directory && !AllDigits(tokens[2].text)) return false;

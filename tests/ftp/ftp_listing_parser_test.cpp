@@ -16,19 +16,21 @@ struct LineCase {
     std::string linkTarget;
 };
 
-std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.line; }
+std::ostream& operator<<(std::ostream& out, const LineCase& c) {
+    return out << c.line;
+}
 
 // Lines as real servers send them: vsftpd, ProFTPD, Pure-FTPd, wu-ftpd with numeric ids,
 // busybox without the group column, pyftpdlib, IIS in its DOS style.
 const LineCase kListLines[] = {
-    {"vsftpd", "drwxr-xr-x    2 1000     1000         4096 Dec 16 14:02 public_html",
-     "public_html", true, false, false, ""},
-    {"vsftpd", "-rw-r--r--    1 1000     1000          123 Jan 03  2019 robots.txt",
-     "robots.txt", false, false, false, ""},
-    {"vsftpd", "lrwxrwxrwx    1 0        0              11 Dec 16 14:02 www -> public_html",
-     "www", true, true, false, "public_html"},
-    {"proftpd", "drwxr-xr-x   5 alice    www-data     4096 Mar  7 09:15 .", ".", true, false,
-     true, ""},
+    {"vsftpd", "drwxr-xr-x    2 1000     1000         4096 Dec 16 14:02 public_html", "public_html",
+     true, false, false, ""},
+    {"vsftpd", "-rw-r--r--    1 1000     1000          123 Jan 03  2019 robots.txt", "robots.txt",
+     false, false, false, ""},
+    {"vsftpd", "lrwxrwxrwx    1 0        0              11 Dec 16 14:02 www -> public_html", "www",
+     true, true, false, "public_html"},
+    {"proftpd", "drwxr-xr-x   5 alice    www-data     4096 Mar  7 09:15 .", ".", true, false, true,
+     ""},
     {"proftpd", "drwxr-xr-x  12 root     root         4096 Mar  7 09:15 ..", "..", true, false,
      true, ""},
     {"proftpd", "-rw-r--r--   1 alice    www-data    20480 Nov 30  2021 my report 2021.doc",
@@ -37,26 +39,30 @@ const LineCase kListLines[] = {
      "two  spaces", false, false, false, ""},
     {"pure-ftpd", "-rw-r--r--    1 alice      users             0 Feb 29 2024  leading blank",
      " leading blank", false, false, false, ""},
-    {"busybox", "-rw-r--r--    1 alice        1024 Jul  4 12:00 logo.gif", "logo.gif", false,
-     false, false, ""},
+    {"busybox", "-rw-r--r--    1 alice        1024 Jul  4 12:00 logo.gif", "logo.gif", false, false,
+     false, ""},
     {"busybox", "drwxr-xr-x    3 alice        4096 Jul  4  2020 cgi-bin", "cgi-bin", true, false,
      false, ""},
     {"linux ls", "crw-rw-rw-    1 0        0          1,   3 Dec 16 14:02 null", "null", false,
      false, false, ""},
-    {"linux ls", "brw-rw----    1 0        6          8,   0 Dec 16 14:02 sda", "sda", false,
+    {"linux ls", "brw-rw----    1 0        6          8,   0 Dec 16 14:02 sda", "sda", false, false,
+     false, ""},
+    {"linux ls", "drwxrwxrwt+  10 root     root         4096 Dec 16 14:02 shared", "shared", true,
      false, false, ""},
-    {"linux ls", "drwxrwxrwt+  10 root     root         4096 Dec 16 14:02 shared", "shared",
-     true, false, false, ""},
-    {"pyftpdlib", "-rw-r--r--   1 owner    group         512 Dec 16 14:02 index.htm",
-     "index.htm", false, false, false, ""},
-    {"utf-8", "-rw-r--r--   1 owner    group         512 Dec 16 14:02 \xC3\xBC" "ber.htm",
-     "\xC3\xBC" "ber.htm", false, false, false, ""},
-    {"cp1252", "-rw-r--r--   1 owner    group         512 Dec 16 14:02 caf\xE9.txt",
-     "caf\xE9.txt", false, false, false, ""},
+    {"pyftpdlib", "-rw-r--r--   1 owner    group         512 Dec 16 14:02 index.htm", "index.htm",
+     false, false, false, ""},
+    {"utf-8",
+     "-rw-r--r--   1 owner    group         512 Dec 16 14:02 \xC3\xBC"
+     "ber.htm",
+     "\xC3\xBC"
+     "ber.htm",
+     false, false, false, ""},
+    {"cp1252", "-rw-r--r--   1 owner    group         512 Dec 16 14:02 caf\xE9.txt", "caf\xE9.txt",
+     false, false, false, ""},
     {"link to file", "lrwxrwxrwx   1 owner    group          9 Dec 16 14:02 home -> index.htm",
      "home", true, true, false, "index.htm"},
-    {"IIS", "12-16-20  02:00PM       <DIR>          aspnet_client", "aspnet_client", true,
-     false, false, ""},
+    {"IIS", "12-16-20  02:00PM       <DIR>          aspnet_client", "aspnet_client", true, false,
+     false, ""},
     {"IIS", "12-16-20  02:00PM                 1234 Default Page.htm", "Default Page.htm", false,
      false, false, ""},
     {"IIS 4-digit year", "12-16-2020  14:00       <DIR>          wwwroot", "wwwroot", true, false,
@@ -69,7 +75,8 @@ TEST_P(ListLineTest, ReadsTheEntry) {
     const LineCase& c = GetParam();
     for (const char* ending : {"\r\n", "\n", ""}) {
         const std::vector<FtpListEntry> entries = ParseListListing(c.line + ending);
-        ASSERT_EQ(entries.size(), 1u) << c.server << " with ending " << (ending[0] ? "CR/LF" : "none");
+        ASSERT_EQ(entries.size(), 1u)
+            << c.server << " with ending " << (ending[0] ? "CR/LF" : "none");
         EXPECT_EQ(entries[0].name, c.name);
         EXPECT_EQ(entries[0].isDirectory, c.isDirectory);
         EXPECT_EQ(entries[0].isLink, c.isLink);
@@ -112,12 +119,14 @@ struct MlsdCase {
     bool isDots;
 };
 
-std::ostream& operator<<(std::ostream& out, const MlsdCase& c) { return out << c.line; }
+std::ostream& operator<<(std::ostream& out, const MlsdCase& c) {
+    return out << c.line;
+}
 
 // pyftpdlib, ProFTPD, Pure-FTPd and FileZilla Server facts.
 const MlsdCase kMlsdLines[] = {
-    {"type=dir;size=4096;modify=20201216140200;perm=elcmp;unique=803g2; public_html",
-     "public_html", true, false, false},
+    {"type=dir;size=4096;modify=20201216140200;perm=elcmp;unique=803g2; public_html", "public_html",
+     true, false, false},
     {"type=file;size=123;modify=20201216140200;perm=r; robots.txt", "robots.txt", false, false,
      false},
     {"Type=File;Size=1;Modify=20201216140200; name with  spaces ", "name with  spaces ", false,
@@ -127,7 +136,8 @@ const MlsdCase kMlsdLines[] = {
     {"type=cdir;unique=1; /home/u", "/home/u", true, false, true},
     {"type=OS.unix=slink:/var/www;size=8;UNIX.mode=0777; www", "www", true, true, false},
     {"type=OS.unix=symlink;size=8; htdocs", "htdocs", true, true, false},
-    {"modify=20201216140200;perm=r;size=1;type=file;UNIX.mode=0644; last fact is type", "last fact is type", false, false, false},
+    {"modify=20201216140200;perm=r;size=1;type=file;UNIX.mode=0644; last fact is type",
+     "last fact is type", false, false, false},
     {"type=file;size=0; ;semicolon;name", ";semicolon;name", false, false, false},
 };
 
