@@ -247,10 +247,15 @@ std::string CFtpConnection::AbsolutePath(const std::string& path) const {
     return joined + path;
 }
 
-std::string CFtpConnection::UrlOf(const std::string& path, bool directory) const {
+std::string CFtpConnection::UrlOf(const std::string& rawPath, bool directory) const {
     std::string host = m_login.host;
     if (host.find(':') != std::string::npos && !host.starts_with("[")) host = "[" + host + "]";
     std::string url = "ftp://" + host + "/";
+    // Paths joined from a root of "/" carry doubled slashes; the server is asked for the one
+    // directory they mean.
+    std::string path;
+    for (char c : rawPath)
+        if (c != '/' || path.empty() || path.back() != '/') path += c;
     if (!path.empty()) {
         // A leading %2F makes the path absolute instead of relative to the login directory.
         std::string_view rest(path);
