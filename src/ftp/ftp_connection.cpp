@@ -133,6 +133,7 @@ CFtpConnection::CFtpConnection(Login login, const FtpTimeouts& timeouts)
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
 }
 
 CFtpConnection::~CFtpConnection() {
@@ -149,7 +150,8 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
     if (!IsSafeHost(login.host))
         return Status::Failure(kUnsafeText, "\"" + login.host + "\" is not a host name.");
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(login, timeouts));
-    if (!connection->m_curl) return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
+    if (!connection->m_curl || !connection->m_multi)
+        return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
     connection->Prepare(connection->UrlOf("", true));
     CURL* curl = Handle(connection->m_curl);
     // Which listing command to use is decided once, from the features the server offers.
@@ -176,10 +178,11 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
 }
 
 void CFtpConnection::Close() {
-    if (!m_curl) return;
-    // Cleaning up the handle sends QUIT on its live control connection.
-    curl_easy_cleanup(Handle(m_curl));
+    // The control connection lives in the multi handle's cache; cleaning that up sends QUIT.
+    if (m_curl) curl_easy_cleanup(Handle(m_curl));
+    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     m_curl = nullptr;
+    m_multi = nullptr;
 }
 
 void CFtpConnection::Prepare(const std::string& url) {
@@ -208,9 +211,30 @@ void CFtpConnection::Prepare(const std::string& url) {
     if (m_bActive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
 }
 
+int CFtpConnection::Run() {
+    CURL* curl = Handle(m_curl);
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        // libcurl 7.88 can miss the moment a passive data connection is ready and then waits out
+        // a whole second of its own poll: short polls keep every listing prompt.
+        if (running) curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+    return rc;
+}
+
 Status CFtpConnection::Perform(bool dataTransfer) {
     CURL* curl = Handle(m_curl);
-    CURLcode rc = curl_easy_perform(curl);
+    auto rc = static_cast<CURLcode>(Run());
     // EPSV and then PASV refused: the server wants an active data connection.
     if (dataTransfer && !m_bActive &&
         (rc == CURLE_FTP_WEIRD_PASV_REPLY || rc == CURLE_FTP_WEIRD_227_FORMAT)) {
@@ -218,7 +242,7 @@ Status CFtpConnection::Perform(bool dataTransfer) {
         m_replies.clear();
         m_errorBuffer[0] = '\0';
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-        rc = curl_easy_perform(curl);
+        rc = static_cast<CURLcode>(Run());
     }
     if (rc != CURLE_OK) return FailureOf(rc);
     return {};

@@ -75,6 +75,8 @@ private:
     // Runs the prepared request; a passive data connection that the server refuses is tried
     // once more in active mode.
     Status Perform(bool dataTransfer);
+    // One transfer of the prepared request; libcurl's result.
+    int Run();
     Status FailureOf(int code);
     std::string UrlOf(const std::string& path, bool directory) const;
     std::string AbsolutePath(const std::string& path) const;
@@ -83,6 +85,7 @@ private:
     Login m_login;
     FtpTimeouts m_timeouts;
     void* m_curl = nullptr;
+    void* m_multi = nullptr;
     char m_errorBuffer[256] = {};
     std::vector<std::string> m_replies;
     std::string m_strCurrentDir;

@@ -17,6 +17,7 @@ FtpSite::FtpSite(std::string root) : m_root(std::move(root)) {
     MakeDirectory("home/u/public_html/img");
     Write("home/u/public_html/ROBOTS.TXT", "User-agent: *\r\n");
     Write("home/u/public_html/Robots.txt.old", "");
+    SetServerOrder("home/u/public_html", "ROBOTS.TXT\nRobots.txt.old\nimg\n");
     fs::create_directory_symlink("public_html", fs::path(m_root) / "home/u/www");
     fs::create_symlink("docs/index.htm", fs::path(m_root) / "home/u/start.htm");
     MakeDirectory("pub");

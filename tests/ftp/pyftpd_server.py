@@ -64,6 +64,8 @@ def main():
 
     Handler.authorizer = authorizer
     Handler.banner = "vantor test server ready."
+    # A refused login is answered at once: the tests wait for nothing.
+    Handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), Handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("ready %d\n" % port)
