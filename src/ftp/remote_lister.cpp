@@ -81,3 +81,31 @@ RemoteListing CRemoteLister::ListDirectory(CFtpConnection& connection,
     }
     return listing;
 }
+
+CRemoteLister::Walk CRemoteLister::WalkDocumentRoot(CFtpConnection& connection,
+                                                    const RemoteListing& rootListing,
+                                                    const std::string& documentRoot,
+                                                    const Options& options) const {
+    Walk walk;
+    const std::vector<RemoteListing::Child>* children = &rootListing.children;
+    std::vector<std::string> texts;
+    for (const std::string& component : DocumentRootComponents(documentRoot)) {
+        const RemoteListing::Child* found = nullptr;
+        for (const RemoteListing::Child& child : *children)
+            if (child.name == component) {
+                found = &child;
+                break;
+            }
+        if (!found) break;
+        texts.push_back(component);
+        if (!found->isDirectory) {
+            walk.selected = texts;
+            break;
+        }
+        walk.expanded.push_back(texts);
+        walk.listings.push_back(ListDirectory(connection, RemotePathOf(texts, documentRoot), false,
+                                              documentRoot, options));
+        children = &walk.listings.back().children;
+    }
+    return walk;
+}

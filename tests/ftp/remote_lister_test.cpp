@@ -166,3 +166,32 @@ TEST_F(RemoteListerTest, AnEmptyDocumentRootListsTheServersTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteListerTest, TheNewTreeWalksDownTheDocumentRootsOwnPath) {
+    site.MakeDirectory("home/u/home/docs");
+    site.Write("home/u/home/u", "");
+    ASSERT_TRUE(StartServer());
+    std::unique_ptr<CFtpConnection> ftp = Connect();
+    ASSERT_TRUE(ftp);
+    CRemoteLister lister(sandbox.Home(), nullptr);
+    const CRemoteLister::Options options{true, false};
+    const RemoteListing root =
+        lister.ListDirectory(*ftp, RootItemText("/home/u"), true, "/home/u", options);
+    const CRemoteLister::Walk walk = lister.WalkDocumentRoot(*ftp, root, "/home/u", options);
+    ASSERT_EQ(walk.expanded, std::vector<std::vector<std::string>>{{"home"}});
+    ASSERT_EQ(walk.listings.size(), 1u);
+    EXPECT_EQ(ChildrenOf(walk.listings[0]), (Children{{"docs", 1}, {"u", 2}}));
+    EXPECT_EQ(walk.selected, (std::vector<std::string>{"home", "u"}));
+
+    // Nothing of the path among the children: no walk at all.
+    const RemoteListing docs =
+        lister.ListDirectory(*ftp, RootItemText("/home/u/docs"), true, "/home/u/docs", options);
+    const CRemoteLister::Walk none = lister.WalkDocumentRoot(*ftp, docs, "/home/u/docs", options);
+    EXPECT_TRUE(none.expanded.empty());
+    EXPECT_TRUE(none.selected.empty());
+    EXPECT_TRUE(lister.WalkDocumentRoot(*ftp, docs, "", options).expanded.empty());
+}
+
+}  // namespace
