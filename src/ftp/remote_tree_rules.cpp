@@ -11,11 +11,12 @@ std::string NormalizeDocumentRoot(std::string_view text) {
 }
 
 std::string RootItemText(std::string_view documentRoot) {
-    std::string text(documentRoot);
+    std::string text;
+    text.reserve(documentRoot.size() + 2);
+    if (!documentRoot.starts_with("/")) text += '/';
+    text += documentRoot;
     text += '/';
-    if (!text.starts_with("/")) text.insert(0, "/");
-    if (text.starts_with("//")) text.erase(0, 1);
-    return text;
+    return text.starts_with("//") ? text.substr(1) : text;
 }
 
 std::string RemotePathOf(const std::vector<std::string>& textsBelowRoot,
