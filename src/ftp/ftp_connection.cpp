@@ -148,7 +148,7 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
                                                              const FtpTimeouts& timeouts) {
     if (!IsSafeText(login.user) || !IsSafeText(login.password)) return UnsafeText();
     if (!IsSafeHost(login.host))
-        return Status::Failure(kUnsafeText, "\"" + login.host + "\" is not a host name.");
+        return Status::Failure(kUnsafeText, "The server's name is not a host name or address.");
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(login, timeouts));
     if (!connection->m_curl || !connection->m_multi)
         return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");

@@ -26,16 +26,12 @@ int CSiteList::Load() {
     return m_records.Load(Path());
 }
 
-std::vector<std::string> CSiteList::ServerTexts() {
+std::vector<std::string> CSiteList::ServerTexts() const {
     std::vector<std::string> servers;
     servers.reserve(static_cast<size_t>(Count()));
-    // Reading the field buffer would move the current record; the saved one is put back.
-    const int current = m_records.GetCurrentRecord();
-    for (int i = 0; i < Count(); ++i) {
-        m_records.SelectRecord(i);
-        servers.push_back(m_records.WebSite);
-    }
-    if (current >= 0) m_records.SelectRecord(current);
+    // Read from the lines: selecting each record would move the current one and its fields.
+    for (int i = 0; i < Count(); ++i)
+        servers.push_back(RobotRecord::Parse(m_records.GetLine(i)).WebSite);
     return servers;
 }
 

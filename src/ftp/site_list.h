@@ -24,7 +24,7 @@ public:
     int Load();
     int Count() const { return m_records.GetUpperBound() + 1; }
     // The server texts in file order, for the server box's list.
-    std::vector<std::string> ServerTexts();
+    std::vector<std::string> ServerTexts() const;
 
     // The entry to select when the dialog opens, from the remembered LoginSelect value: the
     // last site whenever the value is outside the list (-1 when there are no sites).
