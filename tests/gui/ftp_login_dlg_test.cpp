@@ -110,3 +110,14 @@ TEST_F(FtpLoginDlgTest, ClearFieldsAndTheRobotsPageCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FtpLoginDlgTest, Gallery) {
+    sandbox.WriteFile("ftplist.dat",
+                      Line("alice", seal.Seal("pa"), "3@public_html", "ftp.example"));
+    D dialog(app, seal);
+    RenderToGallery<D>(dialog, "ftp-login", [](D&) {});
+}
+
+}  // namespace
