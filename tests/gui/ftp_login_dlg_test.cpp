@@ -30,7 +30,7 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app{sandbox.Home()};
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
     CPasswordSeal seal{sandbox.Scratch() + "config"};
 };
 
