@@ -1,0 +1,139 @@
+// List a directory of 10,000 entries from a local pyftpdlib: the program's listing (the
+// connection's FindFiles, and the whole listing worker with its status lines) against a bare
+// libcurl fetch of the same MLSD listing on a kept connection. The goal is at most 1.5 times the
+// bare fetch.
+#include <curl/curl.h>
+
+#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ftp/ftp_connection.h"
+#include "ftp/remote_lister.h"
+#include "ftp_server.h"
+
+namespace {
+
+constexpr int kEntries = 10000;
+
+// The server and its big directory, made once for every benchmark of the run.
+struct BigSite {
+    BigSite() {
+        const std::filesystem::path big = std::filesystem::path(dir.path().toStdString()) / "big";
+        std::filesystem::create_directories(big);
+        for (int i = 0; i < kEntries; ++i) {
+            if (i % 10 == 0)
+                std::filesystem::create_directory(big / ("folder-" + std::to_string(i)));
+            else
+                std::ofstream(big / ("page-" + std::to_string(i) + ".htm")) << "x";
+        }
+        FtpTestServer::Options options;
+        options.root = dir.path().toStdString();
+        std::string error;
+        server = FtpTestServer::StartPyftpdlib(options, error);
+        if (!server) std::fprintf(stderr, "no server: %s\n", error.c_str());
+    }
+    std::string Url() const { return server->Url() + "big/"; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FtpTestServer> server;
+};
+
+BigSite& Site() {
+    static BigSite site;
+    return site;
+}
+
+size_t Append(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// The floor: libcurl alone, one kept connection, the listing into memory. pollMs 0 uses
+// curl_easy_perform; otherwise a multi handle polled as the program polls it.
+void BareFetch(benchmark::State& state, int pollMs) {
+    if (!Site().server) return state.SkipWithError("no server");
+    CURL* curl = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    std::string listing;
+    const std::string url = Site().Url();
+    for (auto _ : state) {
+        listing.clear();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
+        CURLcode rc = CURLE_OK;
+        if (pollMs == 0) {
+            rc = curl_easy_perform(curl);
+        } else {
+            curl_multi_add_handle(multi, curl);
+            for (int running = 1; running;) {
+                curl_multi_perform(multi, &running);
+                if (running) curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
+            }
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+                if (message->msg == CURLMSG_DONE) rc = message->data.result;
+            curl_multi_remove_handle(multi, curl);
+        }
+        if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));
+        benchmark::DoNotOptimize(listing.data());
+    }
+    state.counters["bytes"] = static_cast<double>(listing.size());
+    curl_easy_cleanup(curl);
+    curl_multi_cleanup(multi);
+}
+
+void BM_BareCurlEasyPerform(benchmark::State& state) {
+    BareFetch(state, 0);
+}
+void BM_BareCurlMultiPoll(benchmark::State& state) {
+    BareFetch(state, 20);
+}
+
+std::unique_ptr<CFtpConnection> Connect() {
+    Result<std::unique_ptr<CFtpConnection>> opened =
+        CFtpConnection::Open({"127.0.0.1", Site().server->Port(), "", ""}, FtpTimeouts{});
+    if (!opened) return nullptr;
+    return std::move(*opened);
+}
+
+void BM_FindFiles(benchmark::State& state) {
+    if (!Site().server) return state.SkipWithError("no server");
+    std::unique_ptr<CFtpConnection> ftp = Connect();
+    if (!ftp) return state.SkipWithError("no connection");
+    size_t entries = 0;
+    for (auto _ : state) {
+        Result<std::vector<FtpListEntry>> listing = ftp->FindFiles("/big/*");
+        if (!listing) return state.SkipWithError(listing.status().text().c_str());
+        entries = listing->size();
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+void BM_ListDirectory(benchmark::State& state) {
+    if (!Site().server) return state.SkipWithError("no server");
+    std::unique_ptr<CFtpConnection> ftp = Connect();
+    if (!ftp) return state.SkipWithError("no connection");
+    std::vector<std::string> lines;
+    CRemoteLister lister(Site().dir.path().toStdString() + "/",
+                         [&lines](const std::string& line) { lines.push_back(line); });
+    size_t children = 0;
+    for (auto _ : state) {
+        lines.clear();
+        const RemoteListing listing = lister.ListDirectory(*ftp, "/big", false, "/", {true, true});
+        children = listing.children.size();
+    }
+    state.counters["children"] = static_cast<double>(children);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareCurlEasyPerform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareCurlMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FindFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ListDirectory)->Unit(benchmark::kMillisecond)->MinTime(3.0);

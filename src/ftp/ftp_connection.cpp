@@ -1,0 +1,402 @@
+#include "ftp/ftp_connection.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "ftp/ftp_listing_parser.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+CURL* Handle(void* curl) {
+    return static_cast<CURL*>(curl);
+}
+
+size_t AppendToString(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
+
+struct UploadSource {
+    std::string_view bytes;
+};
+
+size_t ReadFromMemory(char* buffer, size_t size, size_t count, void* source) {
+    auto* upload = static_cast<UploadSource*>(source);
+    const size_t n = std::min(size * count, upload->bytes.size());
+    std::memcpy(buffer, upload->bytes.data(), n);
+    upload->bytes.remove_prefix(n);
+    return n;
+}
+
+// The reply code at the front of a reply line, or 0.
+int ReplyCode(std::string_view line) {
+    if (line.size() < 3) return 0;
+    int code = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        code = code * 10 + (line[i] - '0');
+    }
+    return code;
+}
+
+// The path of a 257 reply: the text between the first quote and its partner, "" standing for
+// one quote.
+bool PathOf257(std::string_view line, std::string& path) {
+    size_t pos = line.find('"');
+    if (pos == std::string_view::npos) return false;
+    path.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] != '"') {
+            path += line[pos];
+            continue;
+        }
+        if (pos + 1 < line.size() && line[pos + 1] == '"') {
+            path += '"';
+            ++pos;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Every byte outside the unreserved set is escaped, so that ";type=", "?" or "#" in a name stay
+// part of the name.
+std::string EscapePath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Hosts are names, addresses or bracketed IPv6 addresses; anything that could end the host part
+// of a URL (user info, a path, a query) is not one.
+bool IsSafeHost(std::string_view host) {
+    if (host.empty()) return false;
+    for (unsigned char c : host)
+        if (c <= ' ' || c == 0x7F || std::strchr("/\\?#@%", c)) return false;
+    return true;
+}
+
+const Status kInUseStatus =
+    Status::Failure(CFtpConnection::kInUse, "The FTP connection is busy with another operation.");
+const Status kClosedStatus =
+    Status::Failure(CFtpConnection::kClosed, "The FTP connection is closed.");
+
+Status UnsafeText() {
+    return Status::Failure(CFtpConnection::kUnsafeText,
+                           "A name holds a line break or a NUL character and is not sent to the "
+                           "server.");
+}
+
+}  // namespace
+
+// Marks the connection as used by the calling thread for the length of one call.
+class CFtpConnection::UseGuard final {
+public:
+    explicit UseGuard(CFtpConnection& connection) : m_connection(connection) {
+        bool expected = false;
+        m_bOwned = connection.m_bInUse.compare_exchange_strong(expected, true);
+    }
+    ~UseGuard() {
+        if (m_bOwned) m_connection.m_bInUse.store(false);
+    }
+    UseGuard(const UseGuard&) = delete;
+    UseGuard& operator=(const UseGuard&) = delete;
+    bool Owned() const { return m_bOwned; }
+
+private:
+    CFtpConnection& m_connection;
+    bool m_bOwned = false;
+};
+
+CFtpConnection::CFtpConnection(Login login, const FtpTimeouts& timeouts)
+    : m_login(std::move(login)), m_timeouts(timeouts) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_curl = curl_easy_init();
+    m_multi = curl_multi_init();
+}
+
+CFtpConnection::~CFtpConnection() {
+    Close();
+}
+
+bool CFtpConnection::IsSafeText(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
+                                                             const FtpTimeouts& timeouts) {
+    if (!IsSafeText(login.user) || !IsSafeText(login.password)) return UnsafeText();
+    if (!IsSafeHost(login.host))
+        return Status::Failure(kUnsafeText, "The server's name is not a host name or address.");
+    std::unique_ptr<CFtpConnection> connection(new CFtpConnection(login, timeouts));
+    if (!connection->m_curl || !connection->m_multi)
+        return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
+    connection->Prepare(connection->UrlOf("", true));
+    CURL* curl = Handle(connection->m_curl);
+    // Which listing command to use is decided once, from the features the server offers.
+    // The asterisk lets a server that knows no FEAT still log us on.
+    curl_slist* quote = curl_slist_append(nullptr, "*FEAT");
+    curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    const Status status = connection->Perform(false);
+    curl_slist_free_all(quote);
+    if (!status) return status;
+    for (const std::string& line : connection->m_replies) {
+        std::string_view feature(line);
+        while (!feature.empty() && feature.front() == ' ') feature.remove_prefix(1);
+        if (feature.size() >= 4 &&
+            (feature.substr(0, 4) == "MLST" || feature.substr(0, 4) == "mlst"))
+            connection->m_bMlsd = true;
+    }
+    const char* entry = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        connection->m_strCurrentDir = entry;
+    else
+        connection->m_strCurrentDir = "/";
+    return connection;
+}
+
+void CFtpConnection::Close() {
+    // The control connection lives in the multi handle's cache; cleaning that up sends QUIT.
+    if (m_curl) curl_easy_cleanup(Handle(m_curl));
+    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    m_curl = nullptr;
+    m_multi = nullptr;
+}
+
+void CFtpConnection::Prepare(const std::string& url) {
+    CURL* curl = Handle(m_curl);
+    // A reset keeps the live control connection; only the options go.
+    curl_easy_reset(curl);
+    m_replies.clear();
+    m_errorBuffer[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_login.port));
+    if (!m_login.user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_login.user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_login.password.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CFtpConnection::OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_timeouts.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_timeouts.replySeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_timeouts.stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
+    if (m_bActive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+}
+
+int CFtpConnection::Run() {
+    CURL* curl = Handle(m_curl);
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        // libcurl 7.88 can miss the moment a passive data connection is ready and then waits out
+        // a whole second of its own poll: short polls keep every listing prompt.
+        if (running) curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+    return rc;
+}
+
+Status CFtpConnection::Perform(bool dataTransfer) {
+    CURL* curl = Handle(m_curl);
+    auto rc = static_cast<CURLcode>(Run());
+    // EPSV and then PASV refused: the server wants an active data connection.
+    if (dataTransfer && !m_bActive &&
+        (rc == CURLE_FTP_WEIRD_PASV_REPLY || rc == CURLE_FTP_WEIRD_227_FORMAT)) {
+        m_bActive = true;
+        m_replies.clear();
+        m_errorBuffer[0] = '\0';
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        rc = static_cast<CURLcode>(Run());
+    }
+    if (rc != CURLE_OK) return FailureOf(rc);
+    return {};
+}
+
+Status CFtpConnection::FailureOf(int code) {
+    // The server's own words where it refused; libcurl's where it never answered.
+    if (!m_replies.empty() && ReplyCode(m_replies.back()) >= 400)
+        return Status::Failure(code, m_replies.back());
+    if (m_errorBuffer[0]) return Status::Failure(code, m_errorBuffer);
+    return Status::Failure(code, curl_easy_strerror(static_cast<CURLcode>(code)));
+}
+
+size_t CFtpConnection::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* connection = static_cast<CFtpConnection*>(self);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    connection->m_replies.emplace_back(line);
+    return size * count;
+}
+
+std::string CFtpConnection::AbsolutePath(const std::string& path) const {
+    if (path.starts_with("/")) return path;
+    std::string joined = m_strCurrentDir;
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    return joined + path;
+}
+
+std::string CFtpConnection::UrlOf(const std::string& rawPath, bool directory) const {
+    std::string host = m_login.host;
+    if (host.find(':') != std::string::npos && !host.starts_with("[")) host = "[" + host + "]";
+    std::string url = "ftp://" + host + "/";
+    // Paths joined from a root of "/" carry doubled slashes; the server is asked for the one
+    // directory they mean.
+    std::string path;
+    for (char c : rawPath)
+        if (c != '/' || path.empty() || path.back() != '/') path += c;
+    if (!path.empty()) {
+        // A leading %2F makes the path absolute instead of relative to the login directory.
+        std::string_view rest(path);
+        if (rest.starts_with("/")) {
+            url += "%2F";
+            rest.remove_prefix(1);
+        }
+        url += EscapePath(rest);
+    }
+    if (directory && url.back() != '/') url += '/';
+    return url;
+}
+
+Result<std::string> CFtpConnection::GetCurrentDirectory() {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    return m_strCurrentDir;
+}
+
+Status CFtpConnection::SetCurrentDirectory(const std::string& path) {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    if (!IsSafeText(path)) return UnsafeText();
+    const std::string target = AbsolutePath(path);
+    Prepare(UrlOf(target, true));
+    CURL* curl = Handle(m_curl);
+    curl_slist* pwd = curl_slist_append(nullptr, "PWD");
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, pwd);
+    const Status status = Perform(false);
+    curl_slist_free_all(pwd);
+    if (!status) return status;
+    std::string reported;
+    for (auto it = m_replies.rbegin(); it != m_replies.rend(); ++it) {
+        if (ReplyCode(*it) == 257 && PathOf257(*it, reported)) {
+            m_strCurrentDir = reported;
+            return {};
+        }
+    }
+    m_strCurrentDir = target;
+    return {};
+}
+
+Result<std::string> CFtpConnection::FetchListing(const std::string& directory) {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    if (!IsSafeText(directory)) return UnsafeText();
+    Prepare(UrlOf(directory.empty() ? "/" : AbsolutePath(directory), true));
+    CURL* curl = Handle(m_curl);
+    std::string listing;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
+    if (m_bMlsd) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+    const Status status = Perform(true);
+    if (!status) return status;
+    return listing;
+}
+
+Result<std::vector<FtpListEntry>> CFtpConnection::FindFiles(const std::string& pattern) {
+    std::string directory = pattern;
+    if (directory.ends_with("/*"))
+        directory.resize(directory.size() - 2);
+    else if (directory.ends_with("*"))
+        directory.pop_back();
+    Result<std::string> listing = FetchListing(directory);
+    if (!listing) return listing.status();
+    return m_bMlsd ? ParseMlsdListing(*listing) : ParseListListing(*listing);
+}
+
+Status CFtpConnection::GetFile(const std::string& remotePath, const std::string& localPath,
+                               bool ascii) {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    if (!IsSafeText(remotePath)) return UnsafeText();
+    FILE* file = std::fopen(localPath.c_str(), "wb");
+    if (!file) return Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
+    Prepare(UrlOf(AbsolutePath(remotePath), false));
+    CURL* curl = Handle(m_curl);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    Status status = Perform(true);
+    if (std::fclose(file) != 0 && status)
+        status = Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
+    return status;
+}
+
+Status CFtpConnection::PutFile(const std::string& localPath, const std::string& remoteName,
+                               bool ascii) {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    if (!IsSafeText(remoteName)) return UnsafeText();
+    std::string bytes;
+    if (!ReadWholeFile(localPath, bytes))
+        return Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
+    if (ascii) {
+        // libcurl turns every LF into CR LF on an ASCII upload; a CR already there would be
+        // doubled.
+        std::string lines;
+        lines.reserve(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+                lines += bytes[i];
+        bytes.swap(lines);
+    }
+    Prepare(UrlOf(AbsolutePath(remoteName), false));
+    CURL* curl = Handle(m_curl);
+    UploadSource source{bytes};
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromMemory);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    return Perform(true);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ftp/ftp_list_entry.h"
+#include "ftp/ftp_timeouts.h"
+#include "platform/result.h"
+
+// One logged-on FTP control connection (a libcurl easy handle): current directory, listings and
+// file transfers. Used by one thread at a time; a call made while another is running on it fails
+// instead of sharing the handle.
+class CFtpConnection final {
+public:
+    // Status codes of failures that never reached the server; others are libcurl's codes.
+    static constexpr int kInUse = -1;
+    static constexpr int kUnsafeText = -2;
+    static constexpr int kClosed = -3;
+    static constexpr int kLocalFile = -4;
+
+    struct Login {
+        std::string host;
+        int port = 21;
+        // Empty for an anonymous login.
+        std::string user;
+        std::string password;
+    };
+
+    // Connects and logs on; on failure the text is the server's reply or libcurl's own words.
+    static Result<std::unique_ptr<CFtpConnection>> Open(const Login& login,
+                                                        const FtpTimeouts& timeouts);
+    ~CFtpConnection();
+    CFtpConnection(const CFtpConnection&) = delete;
+    CFtpConnection& operator=(const CFtpConnection&) = delete;
+
+    // The current directory as the server reported it (right after logon: the login directory).
+    Result<std::string> GetCurrentDirectory();
+    // Changes to path (absolute, or relative to the current directory) and asks the server
+    // where that is.
+    Status SetCurrentDirectory(const std::string& path);
+    // Lists a directory: pattern is a path with "/*" after it, or a bare path. MLSD where the
+    // server offers it, LIST otherwise.
+    Result<std::vector<FtpListEntry>> FindFiles(const std::string& pattern);
+    // The raw bytes of a directory listing, as FindFiles reads them.
+    Result<std::string> FetchListing(const std::string& directory);
+    // Fetches remotePath (absolute, or relative to the current directory) into localPath,
+    // replacing the file there. ASCII transfers keep the server's line ends.
+    Status GetFile(const std::string& remotePath, const std::string& localPath, bool ascii);
+    // Sends localPath as remoteName in the current directory. An ASCII transfer sends each line
+    // once with CR LF, whether the file ends its lines in LF or CR LF.
+    Status PutFile(const std::string& localPath, const std::string& remoteName, bool ascii);
+    // Says goodbye to the server; later calls fail.
+    void Close();
+
+    bool IsOpen() const { return m_curl != nullptr; }
+    bool UsesMlsd() const { return m_bMlsd; }
+    bool UsesActiveMode() const { return m_bActive; }
+    const std::string& Host() const { return m_login.host; }
+    int Port() const { return m_login.port; }
+
+    // Whether text may be sent to a server: a CR, LF or NUL would end or split a command.
+    static bool IsSafeText(std::string_view text);
+
+private:
+    class UseGuard;
+    friend class UseGuard;
+
+    CFtpConnection(Login login, const FtpTimeouts& timeouts);
+
+    // Applies the options every request shares to the reset handle.
+    void Prepare(const std::string& url);
+    // Runs the prepared request; a passive data connection that the server refuses is tried
+    // once more in active mode.
+    Status Perform(bool dataTransfer);
+    // One transfer of the prepared request; libcurl's result.
+    int Run();
+    Status FailureOf(int code);
+    std::string UrlOf(const std::string& path, bool directory) const;
+    std::string AbsolutePath(const std::string& path) const;
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+
+    Login m_login;
+    FtpTimeouts m_timeouts;
+    void* m_curl = nullptr;
+    void* m_multi = nullptr;
+    char m_errorBuffer[256] = {};
+    std::vector<std::string> m_replies;
+    std::string m_strCurrentDir;
+    bool m_bMlsd = false;
+    bool m_bActive = false;
+    std::atomic<bool> m_bInUse{false};
+};

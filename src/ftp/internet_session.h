@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ftp/ftp_connection.h"
+#include "ftp/ftp_timeouts.h"
+#include "platform/result.h"
+
+// The program's one internet session: the client's name and the time-outs that every FTP
+// connection it opens is given.
+class CInternetSession final {
+public:
+    explicit CInternetSession(std::string agent = "Vantor SE", FtpTimeouts timeouts = {});
+
+    // Logs on to host at port; an empty user logs on anonymously.
+    Result<std::unique_ptr<CFtpConnection>> GetFtpConnection(const std::string& host, int port,
+                                                             const std::string& user,
+                                                             const std::string& password) const;
+
+    const std::string& Agent() const { return m_strAgent; }
+    const FtpTimeouts& Timeouts() const { return m_timeouts; }
+
+private:
+    std::string m_strAgent;
+    FtpTimeouts m_timeouts;
+};

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include <QProcess>
+#include <memory>
+#include <string>
+
+// A real FTP server on 127.0.0.1 and a free port, started by a test and stopped when the object
+// goes: pyftpdlib (most cases) or vsftpd (a second, different server).
+class FtpTestServer final {
+public:
+    struct Options {
+        // The folder served; anonymous users start at its top.
+        std::string root;
+        // A named user with this password, whose login directory is home (a server path).
+        std::string user;
+        std::string password;
+        std::string home = "/";
+        bool anonymous = true;
+        bool mlsd = true;
+        bool passive = true;
+    };
+
+    // Null when the server could not be started; error says why.
+    static std::unique_ptr<FtpTestServer> StartPyftpdlib(const Options& options,
+                                                         std::string& error);
+    // Anonymous only, serving root; its configuration and empty folder go into scratch.
+    static std::unique_ptr<FtpTestServer> StartVsftpd(const std::string& root,
+                                                      const std::string& scratch,
+                                                      std::string& error);
+
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    int Port() const { return m_port; }
+    std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    FtpTestServer() = default;
+
+    QProcess m_process;
+    int m_port = 0;
+};
+
+namespace ftp_test_detail {
+
+// Debian's own interpreter: the python3 first on PATH may be another one, without pyftpdlib.
+inline constexpr const char* kPython = "/usr/bin/python3";
+inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
+inline constexpr int kStartMilliseconds = 15000;
+
+inline std::string ScriptPath() {
+    return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();
+}
+
+inline int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+inline bool CanConnect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+inline QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace ftp_test_detail
+
+inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Options& options,
+                                                                    std::string& error) {
+    using namespace ftp_test_detail;
+    std::unique_ptr<FtpTestServer> server(new FtpTestServer);
+    QStringList arguments{Q(ScriptPath()), "--root", Q(options.root)};
+    if (!options.user.empty())
+        arguments << "--user" << Q(options.user) << "--password" << Q(options.password) << "--home"
+                  << Q(options.home);
+    if (!options.anonymous) arguments << "--no-anonymous";
+    if (!options.mlsd) arguments << "--no-mlsd";
+    if (!options.passive) arguments << "--no-passive";
+    server->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server->m_process.start(kPython, arguments);
+    if (!server->m_process.waitForStarted(kStartMilliseconds)) {
+        error = "cannot start " + std::string(kPython) + ": " +
+                server->m_process.errorString().toStdString();
+        return nullptr;
+    }
+    // The server says on which port it listens once it does.
+    while (!server->m_process.canReadLine()) {
+        if (!server->m_process.waitForReadyRead(kStartMilliseconds)) {
+            error = "pyftpdlib did not say it was ready";
+            return nullptr;
+        }
+    }
+    const QByteArray line = server->m_process.readLine().trimmed();
+    if (!line.startsWith("ready ")) {
+        error = "pyftpdlib said: " + line.toStdString();
+        return nullptr;
+    }
+    server->m_port = line.mid(6).toInt();
+    return server;
+}
+
+inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const std::string& root,
+                                                                 const std::string& scratch,
+                                                                 std::string& error) {
+    using namespace ftp_test_detail;
+    std::unique_ptr<FtpTestServer> server(new FtpTestServer);
+    const std::filesystem::path folder(scratch);
+    std::filesystem::create_directories(folder / "vsftpd-empty");
+    server->m_port = FreeLoopbackPort();
+    const std::string config = (folder / "vsftpd.conf").string();
+    {
+        std::ofstream out(config);
+        out << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\n"
+            << "listen_port=" << server->m_port << "\n"
+            << "background=NO\nanonymous_enable=YES\nno_anon_password=YES\n"
+            << "anon_root=" << root << "\n"
+            << "local_enable=NO\nwrite_enable=NO\nseccomp_sandbox=NO\n"
+            << "run_as_launching_user=YES\n"
+            << "secure_chroot_dir=" << (folder / "vsftpd-empty").string() << "\n"
+            << "pasv_enable=YES\nconnect_from_port_20=NO\ndirmessage_enable=NO\n"
+            << "xferlog_enable=NO\nvsftpd_log_file=/dev/null\n";
+    }
+    server->m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    server->m_process.start(kVsftpd, {Q(config)});
+    if (!server->m_process.waitForStarted(kStartMilliseconds)) {
+        error = "cannot start " + std::string(kVsftpd) + ": " +
+                server->m_process.errorString().toStdString();
+        return nullptr;
+    }
+    // vsftpd says nothing when it is ready: its port is tried a bounded number of times, each
+    // try after waiting for the process to end (which it does only when it fails).
+    for (int tries = 0; tries < 300; ++tries) {
+        if (CanConnect(server->m_port)) return server;
+        if (server->m_process.waitForFinished(50)) break;
+    }
+    error = "vsftpd did not listen on port " + std::to_string(server->m_port);
+    return nullptr;
+}
+
+inline FtpTestServer::~FtpTestServer() {
+    using namespace ftp_test_detail;
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(kStartMilliseconds)) {
+        m_process.kill();
+        m_process.waitForFinished(kStartMilliseconds);
+    }
+}

@@ -1,0 +1,79 @@
+"""An FTP server on 127.0.0.1 for vantor's tests and benchmarks (pyftpdlib).
+
+Serves --root to the anonymous user and, with --user, to one named user whose login directory is
+--home inside the same tree (as on a host with /home/<user> folders). A directory holding a file
+named .order lists its entries in the order that file gives, so tests can see a server's own
+order. Prints "ready <port>" once it listens on a free port.
+"""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class OrderedFS(AbstractedFS):
+    def listdir(self, path):
+        names = os.listdir(path)
+        order_file = os.path.join(path, ".order")
+        if ".order" not in names:
+            return names
+        with open(order_file, "rb") as f:
+            wanted = [line.decode("utf-8", "surrogateescape") for line in f.read().splitlines()]
+        # A tuple is listed as it comes: LIST sorts only lists.
+        return tuple(name for name in wanted if name in names)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--home", default="/")
+    parser.add_argument("--no-anonymous", action="store_true")
+    parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--no-passive", action="store_true")
+    args = parser.parse_args()
+
+    authorizer = DummyAuthorizer()
+    if not args.no_anonymous:
+        authorizer.add_anonymous(args.root)
+    if args.user:
+        authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    home = args.home
+
+    class Handler(FTPHandler):
+        abstracted_fs = OrderedFS
+        if args.no_mlsd:
+            proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
+                          if k not in ("MLSD", "MLST")}
+
+        def on_login(self, username):
+            if args.user and username == args.user:
+                self.fs.cwd = home
+
+        if args.no_passive:
+            def ftp_PASV(self, line):
+                self.respond("502 Passive mode is switched off here.")
+
+            def ftp_EPSV(self, line):
+                self.respond("502 Passive mode is switched off here.")
+
+    Handler.authorizer = authorizer
+    Handler.banner = "vantor test server ready."
+    # A refused login is answered at once: the tests wait for nothing.
+    Handler.auth_failed_timeout = 0
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    port = server.socket.getsockname()[1]
+    sys.stdout.write("ready %d\n" % port)
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    import logging
+    logging.basicConfig(level=logging.ERROR)
+    main()

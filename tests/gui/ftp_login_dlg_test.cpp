@@ -1,0 +1,123 @@
+#include "ftp/ftp_login_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "app/vantor_app.h"
+#include "ftp/password_seal.h"
+#include "platform/site.h"
+#include "recorders.h"
+#include "sandbox.h"
+#include "scripted_modals.h"
+
+namespace {
+
+using D = CFtpLoginDlg;
+
+std::string Line(const std::string& user, const std::string& password, const std::string& root,
+                 const std::string& server) {
+    return user + "\xFF" + password + "\xFF" + "false\xFF" + root + "\xFF\xFF" + server + "\r\n";
+}
+
+class FtpLoginDlgTest : public ::testing::Test {
+protected:
+    int Run(const std::function<void(D&)>& script, CFtpLoginForm::Result* result = nullptr) {
+        D dlg(app, seal);
+        modals.Expect<D>(script);
+        const int answer = dlg.DoModal();
+        if (result) *result = dlg.m_result;
+        return answer;
+    }
+
+    Sandbox sandbox;
+    ScriptedModals modals;
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    CPasswordSeal seal{sandbox.Scratch() + "config"};
+};
+
+TEST_F(FtpLoginDlgTest, OpensOnTheRememberedSiteAndFollowsThePickedOne) {
+    sandbox.WriteFile("ftplist.dat", Line("alice", seal.Seal("pa"), "3@docs", "one.example") +
+                                         Line("bob", "", "2@", "two.example"));
+    app.Settings().WriteInt("", "LoginSelect", 0);
+    CFtpLoginForm::Result result;
+    EXPECT_EQ(Run(
+                  [](D& d) {
+                      EXPECT_EQ(d.GetWindowText(), "FTP Log-In Information ");
+                      EXPECT_EQ(d.ListGetCount(D::kIdServer), 2);
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdServer), "one.example");
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdUser), "alice");
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdPassword), "pa");
+                      EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdRemember));
+                      EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdSpecifiedRoot));
+                      EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdRoot));
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdRoot), "docs");
+                      d.SelectAsUser(D::kIdServer, 1);
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdUser), "bob");
+                      EXPECT_EQ(d.GetDlgItemText(D::kIdPassword), "");
+                      EXPECT_FALSE(d.IsDlgButtonChecked(D::kIdRemember));
+                      EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdServerDefault));
+                      EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRoot));
+                      d.ClickDlgItem(D::kIdRequiresLogin);
+                      EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdUser));
+                      EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdPassword));
+                      d.ClickDlgItem(kIdOk);
+                  },
+                  &result),
+              kIdOk);
+    EXPECT_EQ(result.server, "two.example");
+    EXPECT_EQ(result.user, "bob");
+    EXPECT_FALSE(result.requiresLogin);
+    EXPECT_FALSE(result.checkCommonRoots);
+    EXPECT_EQ(result.loginSelect, 1);
+    EXPECT_EQ(app.Settings().GetInt("", "LoginSelect", -7), 1);
+}
+
+TEST_F(FtpLoginDlgTest, ATypedServerIsANewSiteAndCheckingRootsSetsTheFlag) {
+    Run([](D& d) {
+        EXPECT_EQ(d.ListGetCount(D::kIdServer), 0);
+        EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdCheckRoots));
+        EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdRequiresLogin));
+        d.SetDlgItemText(D::kIdServer, "ftp.example.com");
+        d.SetDlgItemText(D::kIdUser, "carol");
+        d.SetDlgItemText(D::kIdPassword, "secret");
+        d.CheckDlgButton(D::kIdRemember, true);
+        d.ClickDlgItem(kIdOk);
+    });
+    EXPECT_TRUE(app.m_bCheckCommonRoots);
+    EXPECT_EQ(app.Settings().GetInt("", "LoginSelect", -7), -1);
+    const std::string text = sandbox.ReadFile("ftplist.dat");
+    EXPECT_TRUE(text.starts_with("carol\xFF{sb1}")) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+}
+
+TEST_F(FtpLoginDlgTest, ClearFieldsAndTheRobotsPageCode) {
+    sandbox.WriteFile("ftplist.dat", Line("alice", "", "1@", "one.example"));
+    RecordingShell shell;
+    EXPECT_EQ(Run([](D& d) {
+                  d.ClickDlgItem(D::kIdClearFields);
+                  EXPECT_EQ(d.GetDlgItemText(D::kIdServer), "");
+                  EXPECT_EQ(d.GetDlgItemText(D::kIdUser), "");
+                  EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdServerDefault));
+                  EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRoot));
+                  d.SetDlgItemText(D::kIdServer, CFtpLoginForm::kRobotsPageCode);
+                  d.ClickDlgItem(kIdOk);
+                  EXPECT_FALSE(d.IsEnded());
+                  d.ClickDlgItem(kIdCancel);
+              }),
+              kIdCancel);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].target, RobotsInfoPage());
+    EXPECT_EQ(sandbox.ReadFile("ftplist.dat"), Line("alice", "", "1@", "one.example"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FtpLoginDlgTest, Gallery) {
+    sandbox.WriteFile("ftplist.dat",
+                      Line("alice", seal.Seal("pa"), "3@public_html", "ftp.example"));
+    D dialog(app, seal);
+    RenderToGallery<D>(dialog, "ftp-login", [](D&) {});
+}
+
+}  // namespace
