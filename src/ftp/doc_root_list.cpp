@@ -5,7 +5,7 @@
 
 void CDocRootList::Load(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text)) return;
+    if (!ReadTextFile(path, text)) return;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
