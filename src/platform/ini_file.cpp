@@ -214,14 +214,14 @@ IniFile::Section* IniFile::Find(std::string_view section) {
 }
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
-    const std::string name = OneLine(TrimView(section));
-    const auto [it, added] = m_sectionIndex.emplace(name, m_sections.size());
-    if (added) {
-        auto fresh = std::make_unique<Section>();
-        fresh->name = name;
-        m_sections.push_back(std::move(fresh));
-    }
-    return *m_sections[it->second];
+    std::string name = OneLine(TrimView(section));
+    if (const auto it = m_sectionIndex.find(std::string_view(name)); it != m_sectionIndex.end())
+        return *m_sections[it->second];
+    auto fresh = std::make_unique<Section>();
+    fresh->name = std::move(name);
+    m_sectionIndex.emplace(std::string_view(fresh->name), m_sections.size());
+    m_sections.push_back(std::move(fresh));
+    return *m_sections.back();
 }
 
 void IniFile::MarkChanged(size_t sectionPos) {
@@ -232,7 +232,7 @@ void IniFile::MarkChanged(size_t sectionPos) {
 void IniFile::ReindexSections() {
     m_sectionIndex.clear();
     for (size_t i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.emplace(m_sections[i]->name, i);
+        m_sectionIndex.emplace(std::string_view(m_sections[i]->name), i);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,

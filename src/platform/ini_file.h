@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,7 +83,7 @@ public:
     // A whole section to write at once: a name and its lines in order.
     struct SectionLines {
         std::string_view name;
-        std::vector<Line> lines;
+        std::span<const Line> lines;
     };
     // Replaces every section with those given (a name given twice is one section) and writes
     // the file at once: building a file from scratch needs no lookups and no text to parse.
@@ -147,7 +148,8 @@ private:
     std::string m_path;
     FlushMode m_mode;
     std::vector<std::unique_ptr<Section>> m_sections;
-    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;  // -> position
+    // Name -> position; the names are those of the sections, which stay where they are.
+    std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;
     std::vector<std::string> m_leading;                        // lines before the first section
     DiskStamp m_stamp;
     bool m_loaded = false;

@@ -115,22 +115,30 @@ void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents) {
     std::string names;
     names.reserve(nameBytes);
 
+    // Every section's lines in one array; the sections point into it once it is complete.
+    size_t lineCount = 0;
+    for (const LoadedAgent& agent : agents) lineCount += agent.paths.size() + 3;
+    std::vector<IniFile::Line> lines;
+    lines.reserve(lineCount);
+    std::vector<std::pair<size_t, size_t>> ranges;  // first line and count of each section
+    ranges.reserve(agents.size());
     std::vector<IniFile::SectionLines> sections;
     sections.reserve(agents.size());
     for (const LoadedAgent& agent : agents) {
         const size_t at = names.size();
         names += CutView(agent.name, kMaxAgentLength);
-        IniFile::SectionLines& section = sections.emplace_back();
-        section.name = std::string_view(names).substr(at);
-        section.lines.reserve(agent.paths.size() + 3);
-        section.lines.push_back({kUserAgent, agent.userAgent});
-        for (size_t i = 0; i < agent.paths.size(); ++i)
-            section.lines.push_back({number[i], agent.paths[i]});
+        sections.push_back({std::string_view(names).substr(at), {}});
+        const size_t first = lines.size();
+        lines.push_back({kUserAgent, agent.userAgent});
+        for (size_t i = 0; i < agent.paths.size(); ++i) lines.push_back({number[i], agent.paths[i]});
         if (!agent.paths.empty()) {
-            section.lines.push_back({kListCount, number[agent.paths.size() - 1]});
-            section.lines.push_back({{}, {}, true});
+            lines.push_back({kListCount, number[agent.paths.size() - 1]});
+            lines.push_back({{}, {}, true});
         }
+        ranges.emplace_back(first, lines.size() - first);
     }
+    for (size_t i = 0; i < sections.size(); ++i)
+        sections[i].lines = std::span<const IniFile::Line>(lines).subspan(ranges[i].first, ranges[i].second);
     m_file.ReplaceSections(sections);
 }
 
