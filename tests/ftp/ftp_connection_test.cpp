@@ -10,9 +10,7 @@
 
 #include <thread>
 
-#include "ftp_server.h"
-#include "ftp_site.h"
-#include "sandbox.h"
+#include "ftp_server_test.h"
 #include "silent_listener.h"
 
 namespace {
@@ -30,20 +28,10 @@ const FtpListEntry* Find(const std::vector<FtpListEntry>& entries, const std::st
     return nullptr;
 }
 
-class FtpConnectionTest : public ::testing::Test {
+class FtpConnectionTest : public FtpServerTest {
 protected:
-    FtpConnectionTest() : site(sandbox.Scratch() + "site") {}
-
     FtpTestServer& Pyftpdlib(FtpTestServer::Options options = {}) {
-        options.root = site.Root();
-        if (options.user.empty()) {
-            options.user = "u";
-            options.password = "secret";
-            options.home = "/home/u";
-        }
-        std::string error;
-        server = FtpTestServer::StartPyftpdlib(options, error);
-        if (!server) ADD_FAILURE() << error;
+        StartServer(std::move(options));
         return *server;
     }
 
@@ -58,10 +46,7 @@ protected:
         return std::move(*opened);
     }
 
-    Sandbox sandbox;
-    FtpSite site;
     FtpTimeouts timeouts{5, 5, 5};
-    std::unique_ptr<FtpTestServer> server;
 };
 
 TEST_F(FtpConnectionTest, NamedLogonStartsInTheLoginDirectoryAndAnonymousAtTheTop) {
