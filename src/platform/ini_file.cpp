@@ -77,10 +77,11 @@ void IniFile::Section::Add(std::string_view key, std::string_view value, bool ra
             if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
 }
 
-void IniFile::Section::BreakLines() {
-    for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, '\r', text.data() + text.size() - p)));)
+void IniFile::Section::BreakLines(size_t from) {
+    char* const end = text.data() + text.size();
+    for (char* p = text.data() + from; (p = static_cast<char*>(std::memchr(p, '\r', end - p)));)
         *p = ' ';
-    for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, '\n', text.data() + text.size() - p)));)
+    for (char* p = text.data() + from; (p = static_cast<char*>(std::memchr(p, '\n', end - p)));)
         *p = ' ';
 }
 
@@ -94,14 +95,48 @@ void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value
     text.append(value.data(), value.size());
     entry.valueLength = static_cast<uint32_t>(value.size());
     entries.push_back(entry);
-    // A section of raw lines only never needs an index; one that grows large gets it once.
-    if (!indexed && entries.size() >= kIndexedSection) {
-        indexed = true;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i].raw) index.emplace(std::string(Key(entries[i])), i);
-    } else if (indexed && !raw) {
-        index.emplace(std::string(Key(entries.back())), entries.size() - 1);
+    IndexFrom(entries.size() - 1);
+}
+
+void IniFile::Section::AddAll(std::span<const Line> lines) {
+    size_t bytes = 0;
+    for (const Line& line : lines) bytes += line.key.size() + line.value.size();
+    const size_t from = text.size();
+    const size_t first = entries.size();
+    // Sized once and written through a pointer: a session of thousands of short lines is built
+    // here on every open.
+    text.resize(from + bytes);
+    entries.resize(first + lines.size());
+    char* const base = text.data();
+    size_t at = from;
+    Entry* entry = entries.data() + first;
+    for (const Line& line : lines) {
+        const std::string_view key = line.raw ? std::string_view() : TrimView(line.key);
+        entry->raw = line.raw;
+        entry->keyAt = static_cast<uint32_t>(at);
+        entry->keyLength = static_cast<uint32_t>(key.size());
+        if (!key.empty()) std::memcpy(base + at, key.data(), key.size());
+        at += key.size();
+        entry->valueAt = static_cast<uint32_t>(at);
+        entry->valueLength = static_cast<uint32_t>(line.value.size());
+        if (!line.value.empty()) std::memcpy(base + at, line.value.data(), line.value.size());
+        at += line.value.size();
+        ++entry;
     }
+    text.resize(at);  // trimmed keys may be shorter than given
+    BreakLines(from);
+    IndexFrom(first);
+}
+
+void IniFile::Section::IndexFrom(size_t first) {
+    // A section of raw lines only never needs an index; one that grows large gets it once.
+    if (!indexed) {
+        if (entries.size() < kIndexedSection) return;
+        indexed = true;
+        first = 0;
+    }
+    for (size_t i = first; i < entries.size(); ++i)
+        if (!entries[i].raw) index.emplace(std::string(Key(entries[i])), i);
 }
 
 void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
@@ -402,16 +437,7 @@ void IniFile::ReplaceSections(const std::vector<SectionLines>& sections) {
     Clear();
     m_sections.reserve(sections.size());
     m_sectionIndex.reserve(sections.size());
-    for (const SectionLines& lines : sections) {
-        Section& s = FindOrAdd(lines.name);
-        size_t bytes = 0;
-        for (const Line& line : lines.lines) bytes += line.key.size() + line.value.size();
-        s.text.reserve(s.text.size() + bytes);
-        s.entries.reserve(s.entries.size() + lines.lines.size());
-        for (const Line& line : lines.lines)
-            s.AddUnchecked(line.raw ? std::string_view() : TrimView(line.key), line.value, line.raw);
-        s.BreakLines();
-    }
+    for (const SectionLines& lines : sections) FindOrAdd(lines.name).AddAll(lines.lines);
     m_loaded = true;
     m_dirty = true;
     Flush();

@@ -118,10 +118,14 @@ private:
         // The first entry with this key, or nullptr.
         Entry* Find(std::string_view key);
         void Add(std::string_view key, std::string_view value, bool raw);
-        // Adds a line without looking for line breaks; BreakLines must follow.
+        // Adds a line without looking for line breaks.
         void AddUnchecked(std::string_view key, std::string_view value, bool raw);
-        // Line breaks inside keys and values become blanks.
-        void BreakLines();
+        // Adds lines at the end, their keys trimmed and line breaks made blanks.
+        void AddAll(std::span<const Line> lines);
+        // Line breaks inside keys and values from this byte of the text on become blanks.
+        void BreakLines(size_t from);
+        // Indexes the keys of entries [first, end) when the section is large enough.
+        void IndexFrom(size_t first);
         void SetValue(Entry& entry, std::string_view value);
     };
     struct DiskStamp {

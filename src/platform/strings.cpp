@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -32,17 +33,50 @@ std::string FoldName(std::string_view name) {
     return text.toCaseFolded().toUtf8().toStdString();
 }
 
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr uint64_t Repeat(unsigned char byte) { return 0x0101010101010101ull * byte; }
+
+uint64_t Word(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The bytes [at, at + 8) of a text as one word, those past its end zero. The last part of a text
+// of eight bytes or more is read as the last eight bytes shifted, so no byte loop is needed.
+uint64_t LoadWord(std::string_view text, size_t at) {
+    const size_t left = text.size() - at;
+    if (left >= 8) return Word(text.data() + at);
+    if (text.size() >= 8) return Word(text.data() + text.size() - 8) >> (8 * (8 - left));
+    uint64_t word = 0;
+    for (size_t i = 0; i < left; ++i)
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    return word;
+}
+
+// The word with its ASCII capitals in lower case; other bytes, including those of 0x80 and
+// above, stay as they are. Eight bytes at a time: names are compared and hashed by the
+// thousand when a large document is opened.
+uint64_t LowerWord(uint64_t word) {
+    const uint64_t low = word & ~kHighBits;
+    const uint64_t atLeastA = low + Repeat(0x80 - 'A');
+    const uint64_t aboveZ = low + Repeat(0x80 - 'Z' - 1);
+    const uint64_t upper = atLeastA & ~aboveZ & ~word & kHighBits;
+    return word | (upper >> 2);
+}
+
+}  // namespace
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        char x = a[i];
-        char y = b[i];
+    for (size_t i = 0; i < common; i += 8) {
+        const uint64_t x = LoadWord(a.substr(0, common), i);
+        const uint64_t y = LoadWord(b.substr(0, common), i);
         // Past an ASCII prefix only Unicode folding can tell.
-        if (static_cast<unsigned char>(x) >= 0x80 || static_cast<unsigned char>(y) >= 0x80)
-            return FoldName(a) == FoldName(b);
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if ((x | y) & kHighBits) return FoldName(a) == FoldName(b);
+        if (LowerWord(x) != LowerWord(y)) return false;
     }
     // Equal ASCII prefixes: a longer text has characters more, and folding never removes one.
     return a.size() == b.size();
@@ -50,14 +84,18 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-// FNV-1a over the text with its ASCII letters in lower case.
-size_t LowerCaseHash(std::string_view text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+// A multiplicative hash over the text eight bytes at a time, with its ASCII letters in lower
+// case; highBits collects the top bits of every byte, so a caller learns for free whether the
+// text was ASCII.
+size_t LowerCaseHash(std::string_view text, uint64_t& highBits) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+    highBits = 0;
+    for (size_t i = 0; i < text.size(); i += 8) {
+        const uint64_t word = LoadWord(text, i);
+        highBits |= word;
+        hash = ((hash << 5 | hash >> 59) ^ LowerWord(word)) * 0x9E3779B97F4A7C15ull;
     }
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
 }  // namespace
@@ -65,9 +103,10 @@ size_t LowerCaseHash(std::string_view text) {
 size_t NoCaseHash::operator()(std::string_view name) const {
     // Names that are equal without regard to case have the same folded form, so hashing the
     // folded form is consistent with NoCaseEqual; an ASCII name is folded on the fly.
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) return LowerCaseHash(FoldName(name));
-    return LowerCaseHash(name);
+    uint64_t highBits = 0;
+    const size_t hash = LowerCaseHash(name, highBits);
+    if (!(highBits & kHighBits)) return hash;
+    return LowerCaseHash(FoldName(name), highBits);
 }
 
 std::string CutToLength(std::string_view text, size_t maxBytes) {

@@ -26,36 +26,61 @@ std::string_view LookupKey(std::string_view agent, std::string& storage) {
 
 // Finds a user agent as CRecordFile::FindByUserAgent does (ignoring case, stopping at the first
 // malformed record), without going through the records for every User-agent line of the file.
-// What it finds is the agent as the database spells it.
+// What it finds is the agent as the database spells it. The names are copied once into one
+// buffer: an open looks up every agent of the file in three databases of hundreds of records.
 class AgentIndex final {
 public:
     explicit AgentIndex(const CRecordFile& db) {
-        m_index.reserve(static_cast<size_t>(db.GetUpperBound() + 1));
+        std::vector<std::pair<std::string_view, std::string>> records;  // agent, long key
+        records.reserve(static_cast<size_t>(db.GetUpperBound() + 1));
+        size_t bytes = 0;
         for (int i = 0; i <= db.GetUpperBound(); ++i) {
             const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(db.GetLineView(i));
             if (!agent) {
                 m_complete = false;  // the search ends here: later records are never found
-                return;
+                break;
             }
             std::string storage;
-            m_index.emplace(LookupKey(*agent, storage), std::string(*agent));
+            if (LookupKey(*agent, storage).data() != agent->data()) bytes += storage.size();
+            bytes += agent->size();
+            records.emplace_back(*agent, std::move(storage));
+        }
+        // Reserved first, so the views below never move.
+        m_names.reserve(bytes);
+        m_index.reserve(records.size());
+        for (const auto& [agent, longKey] : records) {
+            const std::string_view spelling = Keep(agent);
+            m_index.emplace(longKey.empty() ? spelling : Keep(longKey), spelling);
         }
     }
     // The database's spelling of the agent, or nullptr.
-    const std::string* Find(std::string_view agent) const {
+    const std::string_view* Find(std::string_view agent) const {
         std::string storage;
         const auto it = m_index.find(LookupKey(TrimView(agent), storage));
         return it == m_index.end() ? nullptr : &it->second;
     }
-    const std::string* Appended(const std::string& agent) {
+    const std::string_view* Appended(const std::string& agent) {
         if (!m_complete) return nullptr;
         std::string storage;
-        return &m_index.emplace(LookupKey(agent, storage), agent).first->second;
+        const std::string_view key = LookupKey(agent, storage);
+        if (const auto it = m_index.find(key); it != m_index.end()) return &it->second;
+        const std::string_view spelling = m_appended.emplace_back(agent);
+        const std::string_view kept = key.data() == agent.data() ? spelling
+                                                                 : m_appended.emplace_back(key);
+        return &m_index.emplace(kept, spelling).first->second;
     }
 
 private:
+    std::string_view Keep(std::string_view text) {
+        const size_t at = m_names.size();
+        m_names += text;
+        return std::string_view(m_names).substr(at);
+    }
+
+    std::string m_names;
+    std::deque<std::string> m_appended;  // agents added while reading; a deque never moves them
     // Lookup key -> the agent as the database spells it.
-    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> m_index;
+    std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> m_index;
     bool m_complete = true;
 };
 
@@ -108,10 +133,11 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
         for (const RobotsLine& agentLine : group.agents) {
             const std::string_view agent = agentLine.value;
             // The first database that knows the agent gives its spelling.
-            const std::string* name = knownIndex.Find(agent);
+            const std::string_view* name = knownIndex.Find(agent);
             if (!name) name = popularIndex.Find(agent);
             if (!name) name = userIndex.Find(agent);
             std::string unknown;
+            std::string_view unknownName;
             if (!name) {
                 unknown.assign(agent);
                 bool stored = false;
@@ -131,7 +157,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
                     // No record can hold it; its rules stay in the document all the same.
                     outcome.refusedAgents.push_back(unknown);
                 }
-                if (!name) name = &unknown;
+                if (!name) name = &(unknownName = unknown);
             }
             // Agents that share a section name (one named in several groups, or long ones that
             // agree up to the cut) keep one section with all their paths.

@@ -7,9 +7,12 @@ namespace {
 
 constexpr const char* kAdminGranted = "Admin status granted.  You may now edit all databases.";
 
-std::string WithLeadingSlash(std::string path) {
-    if (!path.starts_with('/')) path.insert(path.begin(), '/');
-    return path;
+std::string WithLeadingSlash(std::string_view path) {
+    std::string out;
+    out.reserve(path.size() + 1);
+    if (!path.starts_with('/')) out += '/';
+    out += path;
+    return out;
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ void CRuleCommands::AddPathList(std::string text) {
             line = std::move(text);
             text.clear();
         }
-        m_document.Rules().AddPathUnique(WithLeadingSlash(std::move(line)), -1);
+        m_document.Rules().AddPathUnique(WithLeadingSlash(line), -1);
         if (cr == std::string::npos) break;
     }
     m_document.Rules().CommitAgentList();

@@ -44,4 +44,38 @@ TEST(EqualsNoCase, AsciiQuicklyAndUnicodeByFolding) {
     EXPECT_TRUE(EqualsNoCase("", ""));
 }
 
+// Names are compared and hashed several bytes at a time: every byte value, at every position of
+// names of every length up to three words, must compare as a byte-by-byte ASCII fold does, and
+// names that compare equal must hash alike.
+TEST(EqualsNoCase, EveryByteAtEveryPositionFoldsLikeOneByteAtATime) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    const NoCaseHash hash;
+    for (size_t length = 1; length <= 24; ++length) {
+        const std::string base(length, 'q');
+        for (size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 0x80; ++byte) {
+                std::string a = base;
+                a[at] = static_cast<char>(byte);
+                for (const char other : {'@', 'A', 'Z', '[', '`', 'a', 'z', '{', 'Q', 'q'}) {
+                    std::string b = base;
+                    b[at] = other;
+                    const bool same = fold(a[at]) == fold(other);
+                    ASSERT_EQ(EqualsNoCase(a, b), same) << length << " " << at << " " << byte;
+                    if (same) {
+                        ASSERT_EQ(hash(a), hash(b)) << length << " " << at << " " << byte;
+                    }
+                }
+            }
+            // A byte of 0x80 or more is never an ASCII letter, whatever its low bits say.
+            std::string high = base;
+            high[at] = static_cast<char>(0xC1);  // 'A' with the top bit set
+            std::string letter = base;
+            letter[at] = 'a';
+            EXPECT_FALSE(EqualsNoCase(high, letter)) << length << " " << at;
+        }
+    }
+    EXPECT_FALSE(EqualsNoCase("ExampleCrawler-1", "ExampleCrawler-10"));
+    EXPECT_EQ(hash("\xC3\x89T\xC3\x89-Crawler-Long"), hash("\xC3\xA9t\xC3\xA9-crawler-long"));
+}
+
 }  // namespace
