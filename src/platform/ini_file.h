@@ -80,6 +80,17 @@ public:
     template <class Visit>
     bool VisitSection(std::string_view section, Visit&& visit);
 
+    // Calls visit(name, visitLines) for every section in file order, where visitLines(lineVisit)
+    // calls lineVisit for every line of that section as VisitSection does: a walk over the
+    // whole file with no lookup and no copy of a name.
+    template <class Visit>
+    void ForEachSection(Visit&& visit);
+    // About the bytes of the file as it would be written now.
+    size_t ApproximateSize() {
+        Revalidate();
+        return TextSize(0);
+    }
+
     // A whole section to write at once: a name and its lines in order.
     struct SectionLines {
         std::string_view name;
@@ -173,4 +184,15 @@ bool IniFile::VisitSection(std::string_view section, Visit&& visit) {
     if (!s) return false;
     for (const Entry& e : s->entries) visit(Line{s->Key(e), s->Value(e), e.raw});
     return true;
+}
+
+template <class Visit>
+void IniFile::ForEachSection(Visit&& visit) {
+    Revalidate();
+    for (const std::unique_ptr<Section>& section : m_sections) {
+        const Section& s = *section;
+        visit(std::string_view(s.name), [&s](auto&& lineVisit) {
+            for (const Entry& e : s.entries) lineVisit(Line{s.Key(e), s.Value(e), e.raw});
+        });
+    }
 }

@@ -1,5 +1,7 @@
 #include "rules/robots_writer.h"
 
+#include <cstring>
+
 #include "platform/site.h"
 #include "platform/strings.h"
 #include "rules/session_file.h"
@@ -46,23 +48,41 @@ std::string CRobotsWriter::StampHeader(std::string_view headerTemplate) {
 std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile& session,
                                            std::string_view separator) {
     std::string text(header.empty() ? std::string_view("# robots.txt") : header);
+    // Each stored path line becomes a Disallow line a few bytes longer: room for all of them
+    // is made once.
+    text.reserve(text.size() + 2 * session.ApproximateSize());
     // Every agent with a stored list is written, however many there are.
     session.ForEachStoredList([&](std::string_view name,
                                   const std::vector<std::string_view>& paths) {
-        text += separator;
-        text += separator;
-        text += "User-agent: ";
-        text += name;
-        for (const std::string_view path : paths) {
-            text += separator;
-            text += "Disallow: ";
-            text += path;
-        }
+        constexpr std::string_view kUserAgentField = "User-agent: ";
+        constexpr std::string_view kDisallowField = "Disallow: ";
         // A lone User-agent line would join the next group (RFC 9309) and take its rules; an
         // empty Disallow keeps the meaning of a list that holds only empty paths: allow all.
+        constexpr std::string_view kAllowAll = "Disallow:";
+        // The group's size is known before it is written, so it is copied through a pointer.
+        size_t bytes = 2 * separator.size() + kUserAgentField.size() + name.size();
+        for (const std::string_view path : paths)
+            bytes += separator.size() + kDisallowField.size() + path.size();
+        if (paths.empty()) bytes += separator.size() + kAllowAll.size();
+        const size_t at = text.size();
+        text.resize(at + bytes);
+        char* p = text.data() + at;
+        const auto put = [&p](std::string_view piece) {
+            if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+            p += piece.size();
+        };
+        put(separator);
+        put(separator);
+        put(kUserAgentField);
+        put(name);
+        for (const std::string_view path : paths) {
+            put(separator);
+            put(kDisallowField);
+            put(path);
+        }
         if (paths.empty()) {
-            text += separator;
-            text += "Disallow:";
+            put(separator);
+            put(kAllowAll);
         }
     });
     return text;
@@ -85,18 +105,24 @@ std::string CRobotsWriter::ToFileText(std::string_view text) {
 }
 
 void CRobotsWriter::AppendFileText(std::string& out, std::string_view text) {
-    out.reserve(out.size() + text.size() + text.size() / 16);
-    // Copied a line at a time: a large file has many lines and few other bytes to look at.
-    size_t from = 0;
-    while (from < text.size()) {
-        const size_t lf = text.find('\n', from);
-        if (lf == std::string_view::npos) {
-            out.append(text.data() + from, text.size() - from);
-            break;
-        }
-        out.append(text.data() + from, lf - from);
-        const bool crBefore = lf > 0 ? text[lf - 1] == '\r' : !out.empty() && out.back() == '\r';
-        out += crBefore ? "\n" : "\r\n";
+    // Room for the worst case (every line end a bare LF) is made once and the lines are copied
+    // through a pointer: a large file has many lines and few other bytes to look at.
+    const size_t at = out.size();
+    const bool crBeforeText = !out.empty() && out.back() == '\r';
+    out.resize(at + 2 * text.size());
+    char* put = out.data() + at;
+    const char* from = text.data();
+    const char* const end = text.data() + text.size();
+    while (from < end) {
+        const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
+        if (!lf) lf = end;
+        std::memcpy(put, from, lf - from);
+        put += lf - from;
+        if (lf == end) break;
+        const bool crBefore = lf > text.data() ? lf[-1] == '\r' : crBeforeText;
+        if (!crBefore) *put++ = '\r';
+        *put++ = '\n';
         from = lf + 1;
     }
+    out.resize(static_cast<size_t>(put - out.data()));
 }

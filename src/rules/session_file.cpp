@@ -47,30 +47,34 @@ void CSessionFile::StoreList(std::string_view agent, int database,
 
 bool CSessionFile::CollectList(std::string_view section,
                                std::vector<std::string_view>& paths) {
-    // One pass over the section: its ListCount and its numbered keys, each key's first line.
-    std::string_view listCount;
-    bool haveListCount = false;
-    std::vector<std::pair<long long, std::string_view>> numbered;
-    const bool found = m_file.VisitSection(section, [&](const IniFile::Line& line) {
-        if (line.raw) return;
-        const long long index = PathIndex(line.key);
-        if (index >= 0) {
-            numbered.emplace_back(index, line.value);
-        } else if (!haveListCount && EqualsNoCase(line.key, kListCount)) {
-            listCount = line.value;
-            haveListCount = true;
-        }
-    });
-    if (!found) return false;
+    bool found = false;
+    const bool collected = CollectLines(
+        [&](auto&& lineVisit) { found = m_file.VisitSection(section, lineVisit); }, paths);
+    return found && collected;
+}
+
+void CSessionFile::NoteLine(const IniFile::Line& line, std::string_view& listCount,
+                            bool& haveListCount) {
+    if (line.raw) return;
+    const long long index = PathIndex(line.key);
+    if (index >= 0) {
+        m_numbered.emplace_back(index, line.value);
+    } else if (!haveListCount && EqualsNoCase(line.key, kListCount)) {
+        listCount = line.value;
+        haveListCount = true;
+    }
+}
+
+bool CSessionFile::CollectNumbered(std::string_view listCount,
+                                   std::vector<std::string_view>& paths) {
     const int last = IniFile::ParseInt(listCount, -1);
     if (last < 0) return false;
     // Keys are nearly always in order; the first line of a key wins, as a lookup would find it.
-    if (!std::is_sorted(numbered.begin(), numbered.end(),
-                        [](const auto& a, const auto& b) { return a.first < b.first; }))
-        std::stable_sort(numbered.begin(), numbered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_numbered.begin(), m_numbered.end(), byIndex))
+        std::stable_sort(m_numbered.begin(), m_numbered.end(), byIndex);
     long long previous = -1;
-    for (const auto& [index, value] : numbered) {
+    for (const auto& [index, value] : m_numbered) {
         if (index > last) break;
         if (index == previous) continue;
         previous = index;

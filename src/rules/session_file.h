@@ -51,6 +51,8 @@ public:
     // Writes what changed. False when the file could not be written.
     bool Flush();
 
+    // About the bytes of the session as a file: a guide for sizing text built from it.
+    size_t ApproximateSize() { return m_file.ApproximateSize(); }
     // Section names in file order.
     std::vector<std::string> SectionNames() { return m_file.SectionNames(); }
     // The section name under which an agent's list is stored: cut to kMaxAgentLength, line
@@ -61,17 +63,36 @@ private:
     // The stored paths of a section, trimmed and cut, empty ones skipped; false when the
     // section has no list. The views point into the file's memory.
     bool CollectList(std::string_view section, std::vector<std::string_view>& paths);
+    // The same from a section's lines: visitLines(lineVisit) calls lineVisit for each line.
+    template <class VisitLines>
+    bool CollectLines(VisitLines&& visitLines, std::vector<std::string_view>& paths);
+    // What CollectLines does once the section's ListCount and numbered keys are known.
+    bool CollectNumbered(std::string_view listCount, std::vector<std::string_view>& paths);
+    // Keeps the index of a numbered key and its value, or says whether it is the ListCount.
+    void NoteLine(const IniFile::Line& line, std::string_view& listCount, bool& haveListCount);
 
     IniFile m_file;
+    // The numbered keys of the section being read, kept between sections so that a walk over
+    // thousands of sections allocates once.
+    std::vector<std::pair<long long, std::string_view>> m_numbered;
 };
+
+template <class VisitLines>
+bool CSessionFile::CollectLines(VisitLines&& visitLines, std::vector<std::string_view>& paths) {
+    // One pass over the section: its ListCount and its numbered keys, each key's first line.
+    std::string_view listCount;
+    bool haveListCount = false;
+    m_numbered.clear();
+    visitLines([&](const IniFile::Line& line) { NoteLine(line, listCount, haveListCount); });
+    return CollectNumbered(listCount, paths);
+}
 
 template <class Visit>
 void CSessionFile::ForEachStoredList(Visit&& visit) {
-    const IniFile::Batch batch(m_file);
     std::vector<std::string_view> paths;
-    for (const std::string& name : m_file.SectionNames()) {
-        if (name.empty()) continue;
+    m_file.ForEachSection([&](std::string_view name, auto&& visitLines) {
+        if (name.empty()) return;
         paths.clear();
-        if (CollectList(name, paths)) visit(std::string_view(name), paths);
-    }
+        if (CollectLines(visitLines, paths)) visit(name, paths);
+    });
 }
