@@ -1,7 +1,7 @@
 #include "app/about_dlg.h"
 
-#include "platform/shell.h"
 #include "platform/site.h"
+#include "ui/help_launcher.h"
 #include "ui/icons.h"
 
 using namespace ui;
@@ -38,11 +38,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(kTemplate, parent) {
     UseCommandTable(this, kCommands);
 }
 
-// The browser reports its own failures; the box stays open either way.
+// A browser reports its own failures; only a missing browser is ours to tell. The box stays
+// open either way.
 void CAboutDlg::OnHomePage() {
-    ShellOpen(HomePageAddress(), {}, nullptr);
+    OpenPageOrReport(this, HomePageAddress(), "Vantor");
 }
 
 void CAboutDlg::OnUpgradeInfo() {
-    ShellOpen(UpgradePageAddress(), {}, nullptr);
+    OpenPageOrReport(this, UpgradePageAddress(), "Vantor");
 }

@@ -16,7 +16,7 @@ const MenuTemplate kMenu{
     {
         Item(kIdCancel, "&Close"),
         Item(CHeaderEditorDlg::kIdSave, "&Save"),
-        Item(CHeaderEditorDlg::kIdSpacer, "      "),
+        Spacer(CHeaderEditorDlg::kIdSpacer, "      "),
         Popup("&Insert", {Item(CHeaderEditorDlg::kIdInsertTimeStamp, "&Time Stamp")}),
     },
 };

@@ -28,6 +28,8 @@ public:
 
     // The generated text, lines separated by CR LF; set before the dialog opens.
     std::string m_strSource;
+    // The open document, in whose folder Save As starts; empty for a document without a file.
+    std::string m_strDocumentPath;
 
 protected:
     bool OnInitDialog() override;

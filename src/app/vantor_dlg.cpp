@@ -70,7 +70,8 @@ const DialogTemplate kTemplate{
     {
         {kIdStatic, Ctl::GroupBox, "Agent Rules", 7, 7, 169, 158},
         {D::kIdAgentList, Ctl::ComboDropList, "", 14, 19, 140, 125, kVScroll},
-        {D::kIdAgentPicker, Ctl::PushButton, "", 156, 20, 15, 11, kBitmap | kNotify, kBitmapPicker},
+        {D::kIdAgentPicker, Ctl::PushButton, "", 156, 20, 15, 11, kBitmap | kNotify, kBitmapPicker,
+         nullptr, "Choose robot list"},
         {kIdStatic, Ctl::Label, "Block These Directories and Files:", 13, 34, 131, 9, kTransparent},
         {D::kIdDisallowList, Ctl::ListBox, "", 14, 44, 156, 115,
          kNotify | kHScroll | kVScroll | kNoIntegralHeight},
@@ -85,7 +86,7 @@ const DialogTemplate kTemplate{
         {D::kIdUpload, Ctl::PushButton, "&Upload Robots.Txt", 267, 168, 56, 18, kMultiLineText},
         {D::kIdLogon, Ctl::PushButton, "&Logon FTP Server", 328, 168, 67, 17},
         {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 33,
-         kMultiline | kReadOnly | kVScroll | kBorder | kSunken},
+         kMultiline | kReadOnly | kVScroll | kBorder | kSunken, 0, nullptr, "Status"},
     },
     &kMainMenu,
     kIconVantor,
@@ -413,8 +414,10 @@ void CVantorDlg::OnOptions() {
 namespace {
 
 // The open and save dialogs of the File menu offer robots.txt among the text files.
-FileDialogRequest RobotsFileRequest(FileDialogRequest::Kind kind, QObject* owner) {
+FileDialogRequest RobotsFileRequest(FileDialogRequest::Kind kind, QObject* owner,
+                                    const std::string& documentPath) {
     FileDialogRequest request;
+    if (!document_file::NeedsName(documentPath)) request.documentPath = documentPath;
     request.kind = kind;
     request.owner = owner;
     request.initialName = "robots.txt";
@@ -436,7 +439,7 @@ void CVantorDlg::OnFileNew() {
 void CVantorDlg::OnFileOpen() {
     if (!QuerySaveChanges()) return;
     const std::optional<std::string> path =
-        RunFileDialog(RobotsFileRequest(FileDialogRequest::Open, this));
+        RunFileDialog(RobotsFileRequest(FileDialogRequest::Open, this, m_document.Path()));
     if (!path) return;
     m_document.ClearRemoteOrigin();
     LoadRobotsFile(*path);
@@ -479,7 +482,7 @@ bool CVantorDlg::SaveDocument() {
     std::string path = m_document.Path();
     if (document_file::NeedsName(path)) {
         const std::optional<std::string> chosen =
-            RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this));
+            RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this, m_document.Path()));
         if (!chosen) return false;
         path = *chosen;
     }
@@ -488,7 +491,7 @@ bool CVantorDlg::SaveDocument() {
 
 void CVantorDlg::OnFileSaveAs() {
     const std::optional<std::string> path =
-        RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this));
+        RunFileDialog(RobotsFileRequest(FileDialogRequest::Save, this, m_document.Path()));
     if (path) WriteDocument(*path, CRobotsWriter::GetGeneratedByComment());
 }
 
@@ -503,11 +506,12 @@ bool CVantorDlg::WriteDocument(const std::string& path, const std::string& comme
 void CVantorDlg::OnVerifySource() {
     CSourceEditorDlg dialog(m_app.m_strHelpLocation, this);
     dialog.m_strSource = m_document.Generate("\r\n");
+    if (!document_file::NeedsName(m_document.Path())) dialog.m_strDocumentPath = m_document.Path();
     dialog.DoModal();
 }
 
 void CVantorDlg::OnHomePage() {
-    ShellOpen(HomePageAddress(), {}, nullptr);
+    OpenPageOrReport(this, HomePageAddress(), "Vantor");
 }
 
 // ---- The FTP site

@@ -5,6 +5,7 @@
 #include "metatag/quennet_help.h"
 #include "ui/icons.h"
 
+#include <QAbstractButton>
 #include <initializer_list>
 #include <utility>
 
@@ -78,6 +79,12 @@ CQuennetDlg::CQuennetDlg(std::string programFolder, QWidget* parent)
 }
 
 bool CQuennetDlg::OnInitDialog() {
+    // A box ticked without a click (by an assistive tool's toggle, or by the program) changes the
+    // tag as well: the edit box must never show another tag than Copy would copy.
+    for (const int id : {kIdNoIndex, kIdNoFollow})
+        if (auto* box = Item<QAbstractButton>(id))
+            connect(box, &QAbstractButton::toggled, this, [this] { UpdateMetaTag(false); },
+                    Qt::UniqueConnection);
     UpdateMetaTag(false);
     return true;
 }

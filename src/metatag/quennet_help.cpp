@@ -1,8 +1,11 @@
 #include "metatag/quennet_help.h"
 
+#include <QDir>
+
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "platform/site.h"
+#include "ui/help_launcher.h"
 
 std::string HelpQuestionText() {
     return "The local HTML document for the help topic you have chosen does not appear to be "
@@ -11,16 +14,33 @@ std::string HelpQuestionText() {
            SiteHostName() + "?\n";
 }
 
+std::vector<std::string> HelpFolders(const std::string& programFolder) {
+    // An install keeps the pages in share/vantor/help beside its bin folder.
+    const std::string installed =
+        QDir::cleanPath(QString::fromStdString(programFolder + "../share/vantor/help"))
+            .toStdString() +
+        "/";
+    return {programFolder + "help/", programFolder, installed};
+}
+
 void ShowHelpPage(const std::string& page, const std::string& programFolder) {
     // Without the program's folder there is no local copy to look for, and no reason to ask.
     if (programFolder.empty()) return;
-    if (ShellOpen(programFolder + "help/" + page) == ShellResult::Ok) return;
-    if (ShellOpen(programFolder + page) == ShellResult::Ok) return;
+    for (const std::string& folder : HelpFolders(programFolder)) {
+        // A page that is there but that nothing can show is told as such, not as missing.
+        switch (OpenPageOrReport(nullptr, folder + page, "Quennet")) {
+            case ShellResult::Ok:
+            case ShellResult::NoProgram:
+                return;
+            default:
+                break;
+        }
+    }
     if (ShowMessageBox(nullptr, HelpQuestionText(), "Vantor Help", MbIcon::Question,
                        MbButtons::YesNo) == kIdYes)
-        ShellOpen(HelpSiteAddress() + page);
+        OpenPageOrReport(nullptr, HelpSiteAddress() + page, "Quennet");
 }
 
 void OpenHomePage(QObject* owner) {
-    ShellOpen(HomePageAddress(), {}, owner);
+    OpenPageOrReport(owner, HomePageAddress(), "Quennet");
 }

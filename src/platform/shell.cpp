@@ -1,7 +1,11 @@
+// GIO first: its headers use names that Qt's keyword macros would take.
+#include <gio/gio.h>
+
 #include "platform/shell.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cctype>
@@ -27,6 +31,35 @@ ShellResult CheckLocalTarget(const std::string& path) {
     return info.absoluteDir().exists() ? ShellResult::FileNotFound : ShellResult::PathNotFound;
 }
 
+namespace {
+
+// Whether the desktop knows a program for the address's scheme or the file's type. A browser
+// named in $BROWSER counts, as Qt's own opening of addresses tries it first.
+bool HasHandler(const QUrl& url) {
+    bool found = false;
+    if (url.isLocalFile()) {
+        const QByteArray path = QFile::encodeName(url.toLocalFile());
+        GFile* file = g_file_new_for_path(path.constData());
+        if (GAppInfo* application = g_file_query_default_handler(file, nullptr, nullptr)) {
+            found = true;
+            g_object_unref(application);
+        }
+        g_object_unref(file);
+        return found;
+    }
+    if (!qEnvironmentVariableIsEmpty("BROWSER") &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return true;
+    const QByteArray scheme = url.scheme().toLatin1();
+    if (GAppInfo* application = g_app_info_get_default_for_uri_scheme(scheme.constData())) {
+        found = true;
+        g_object_unref(application);
+    }
+    return found;
+}
+
+}  // namespace
+
 ShellResult DesktopShell::Open(const std::string& target, const std::string& /*workingDirectory*/,
                                QObject* /*owner*/) {
     QUrl url;
@@ -38,6 +71,7 @@ ShellResult DesktopShell::Open(const std::string& target, const std::string& /*w
         if (found != ShellResult::Ok) return found;
         url = QUrl::fromLocalFile(QString::fromStdString(target));
     }
+    if (!HasHandler(url)) return ShellResult::NoProgram;
     return QDesktopServices::openUrl(url) ? ShellResult::Ok : ShellResult::Failed;
 }
 

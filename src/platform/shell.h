@@ -4,8 +4,9 @@
 
 class QObject;
 
-// What opening a document or web address gave. The help launcher reports the first two.
-enum class ShellResult { Ok, FileNotFound, PathNotFound, Failed };
+// What opening a document or web address gave. "Not found" and "nothing to open it with" are
+// different answers: the file is there in the second case, but no program (no web browser) is.
+enum class ShellResult { Ok, FileNotFound, PathNotFound, NoProgram, Failed };
 
 // Opens a file or web address the way the desktop does (the shell's "open").
 class IShell {
@@ -17,6 +18,8 @@ public:
 };
 
 // The desktop's own handler (the browser for web addresses, the associated program for files).
+// A target that no program on the desktop handles gives NoProgram instead of a silent failure
+// in a helper that started and found nothing to run.
 class DesktopShell final : public IShell {
 public:
     ShellResult Open(const std::string& target, const std::string& workingDirectory,

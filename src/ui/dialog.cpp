@@ -24,7 +24,9 @@
 
 #include "platform/text_encoding.h"
 #include "platform/ui_thread.h"
+#include "ui/control_labels.h"
 #include "ui/icons.h"
+#include "ui/list_popup_style.h"
 #include "ui/modal_hook.h"
 #include "ui/timers.h"
 
@@ -114,14 +116,37 @@ void CDialog::Create() {
     layout->addWidget(m_client);
 
     QWidget* pendingLabel = nullptr;
+    std::vector<QWidget*> widgets;
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = CreateControl(control, pendingLabel);
+        widgets.push_back(widget);
         pendingLabel = (control.kind == Ctl::Label && control.text.find('&') != std::string::npos)
                            ? widget
                            : nullptr;
     }
     // A label with a mnemonic and no control after it shows its caption plainly.
     if (auto* label = qobject_cast<QLabel*>(pendingLabel)) label->setText(WithoutMnemonics(label->text()));
+    NameControls(widgets);
+}
+
+void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
+    const std::vector<int> namedBy = FindNamingControls(m_template.controls);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const ControlTemplate& c = m_template.controls[i];
+        QWidget* widget = widgets[i];
+        if (!c.accessibleName.empty()) {
+            widget->setAccessibleName(ToQt(c.accessibleName));
+            if (c.text.empty() && qobject_cast<QAbstractButton*>(widget))
+                widget->setToolTip(widget->accessibleName());
+            continue;
+        }
+        // A control of our own that named itself keeps its name.
+        if (namedBy[i] < 0 || !widget->accessibleName().isEmpty()) continue;
+        QWidget* naming = widgets[static_cast<size_t>(namedBy[i])];
+        widget->setAccessibleName(WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
+        // A group box's caption changes with what the dialog shows (the site logged on to).
+        if (qobject_cast<QGroupBox*>(naming)) m_namedByGroup.emplace_back(naming, widget);
+    }
 }
 
 QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel) {
@@ -172,8 +197,10 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             widget = new QCheckBox(text, m_client);
             break;
         case Ctl::RadioButton: {
+            // An exclusive button group of its own, since radio buttons of several groups share
+            // one parent; the buttons stay auto-exclusive, which is what makes assistive tools
+            // announce them as radio buttons.
             auto* radio = new QRadioButton(text, m_client);
-            radio->setAutoExclusive(false);
             if (!m_radioGroup || (c.style & kGroup)) {
                 m_radioGroup = new QButtonGroup(this);
                 m_radioGroup->setExclusive(true);
@@ -207,6 +234,11 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
         case Ctl::ComboDropDown: {
             auto* combo = new QComboBox(m_client);
             combo->setEditable(c.kind == Ctl::ComboDropDown);
+            if (!combo->isEditable()) {
+                auto* style = new CListPopupStyle;
+                style->setParent(combo);
+                combo->setStyle(style);
+            }
             combo->setMaxVisibleItems(qMax(5, (rect.height() - combo->sizeHint().height()) /
                                                   qMax(1, combo->fontMetrics().height() + 2)));
             widget = combo;
@@ -475,7 +507,11 @@ void CDialog::SetDlgItemText(int id, std::string_view bytes) {
     else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(text);
+        for (const auto& [naming, named] : m_namedByGroup)
+            if (naming == group) named->setAccessibleName(WithoutMnemonics(text).simplified());
+    }
 }
 
 void CDialog::CheckDlgButton(int id, bool checked) {
@@ -529,6 +565,7 @@ int CDialog::ListInsertString(int id, int position, std::string_view text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         at = (position < 0 || position > combo->count()) ? combo->count() : position;
         combo->insertItem(at, ToQt(text));
+        WidenPopupFor(combo, combo->itemText(at));
         // A drop-down list shows no entry until one is selected.
         if (!combo->isEditable() && combo->count() == 1) combo->setCurrentIndex(-1);
     }
@@ -552,7 +589,10 @@ void CDialog::ListSetString(int id, int position, std::string_view text) {
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         if (QListWidgetItem* item = list->item(position)) item->setText(ToQt(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (position >= 0 && position < combo->count()) combo->setItemText(position, ToQt(text));
+        if (position >= 0 && position < combo->count()) {
+            combo->setItemText(position, ToQt(text));
+            WidenPopupFor(combo, combo->itemText(position));
+        }
     }
 }
 
@@ -560,7 +600,10 @@ void CDialog::ListResetContent(int id) {
     QWidget* w = GetDlgItem(id);
     ++m_silent;
     if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->clear();
+    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->clear();
+        ResetPopupWidth(combo);
+    }
     --m_silent;
 }
 

@@ -151,6 +151,8 @@ protected:
 private:
     QWidget* CreateControl(const ControlTemplate& control, QWidget* previousLabel);
     void Connect(const ControlTemplate& control, QWidget* widget);
+    // Gives every control a name for assistive tools: from its template, a label or a group box.
+    void NameControls(const std::vector<QWidget*>& widgets);
     void Send(int id, Notify code);
     int DefaultButtonId() const;
     bool HandleKey(QObject* target, int key);
@@ -160,6 +162,7 @@ private:
     std::unordered_map<int, QWidget*> m_controls;
     std::unordered_map<int, unsigned> m_styles;
     std::vector<std::pair<int, std::string>> m_systemMenu;
+    std::vector<std::pair<QWidget*, QWidget*>> m_namedByGroup;  // group box, control it names
     std::set<int> m_timers;  // running timer ids
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;

@@ -69,6 +69,9 @@ struct ControlTemplate {
     // Custom controls: makes the widget as a child of parent. A widget derived from a standard
     // one (a list box, a button, ...) reports to its dialog as that one does.
     std::function<QWidget*(QWidget* parent)> create = nullptr;
+    // What assistive tools call a control that no label or group box names; a button with a
+    // picture only shows it as its tool tip too.
+    std::string accessibleName = {};
 };
 
 // Dialog styles.

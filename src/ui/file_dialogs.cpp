@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <vector>
@@ -7,10 +8,15 @@
 #include "platform/seam.h"
 #include "platform/text_encoding.h"
 #include "platform/ui_thread.h"
+#include "platform/user_settings.h"
 
 namespace ui {
 
 namespace {
+
+// The per-user setting that keeps the folder of the file chosen last.
+constexpr std::string_view kLastFolderSection = "FileDialogs";
+constexpr std::string_view kLastFolderName = "LastFolder";
 
 class DesktopFileDialogs final : public IFileDialogs {
 public:
@@ -28,6 +34,7 @@ public:
         if (!request.defaultExtension.empty())
             dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        dialog.setDirectory(ToDisplayText(request.startFolder));
         if (!request.initialName.empty()) {
             const QFileInfo initial(ToDisplayText(request.initialName));
             if (initial.isAbsolute()) dialog.setDirectory(initial.absolutePath());
@@ -49,7 +56,30 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     RequireUiThread("a file dialog asked for");
     static DesktopFileDialogs desktop;
     IFileDialogs* installed = Seam<IFileDialogs>::Get();
-    return (installed ? installed : &desktop)->Run(request);
+    UserSettings settings = UserSettings::ForCurrentUser();
+    FileDialogRequest started = request;
+    started.startFolder = ChooseStartFolder(request.documentPath,
+                                            settings.GetString(kLastFolderSection, kLastFolderName),
+                                            FromDisplayText(QDir::homePath()));
+    std::optional<std::string> chosen = (installed ? installed : &desktop)->Run(started);
+    if (chosen)
+        settings.WriteString(kLastFolderSection, kLastFolderName,
+                             FromDisplayText(QFileInfo(ToDisplayText(*chosen)).absolutePath()));
+    return chosen;
+}
+
+std::string ChooseStartFolder(const std::string& documentPath, const std::string& lastFolder,
+                              const std::string& home) {
+    if (!documentPath.empty()) {
+        const QFileInfo document(ToDisplayText(documentPath));
+        if (document.isAbsolute() && document.absoluteDir().exists())
+            return FromDisplayText(document.absolutePath());
+    }
+    if (!lastFolder.empty()) {
+        const QFileInfo last(ToDisplayText(lastFolder));
+        if (last.isAbsolute() && last.isDir()) return FromDisplayText(last.absoluteFilePath());
+    }
+    return home;
 }
 
 std::string ToQtFilter(const std::string& filter) {

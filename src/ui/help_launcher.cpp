@@ -1,12 +1,23 @@
 #include "ui/help_launcher.h"
 
 #include "platform/prompter.h"
-#include "platform/shell.h"
 
 void OpenHelpPage(QObject* owner, const std::string& helpLocation, const std::string& page) {
     const std::string target = helpLocation + page;
-    const ShellResult result = ShellOpen(target, helpLocation, owner);
+    const ShellResult result = OpenPageOrReport(owner, target, "Vantor", helpLocation);
     if (result == ShellResult::FileNotFound || result == ShellResult::PathNotFound)
         ShowMessageBox(owner, "The help file, " + target + ", could not be found.",
                        "Error:  Cannot Find Help", MbIcon::Exclamation, MbButtons::Ok);
+}
+
+std::string NoProgramMessage(const std::string& target) {
+    return "No web browser could be found to open " + target + ".";
+}
+
+ShellResult OpenPageOrReport(QObject* owner, const std::string& target, const std::string& title,
+                             const std::string& workingDirectory) {
+    const ShellResult result = ShellOpen(target, workingDirectory, owner);
+    if (result == ShellResult::NoProgram)
+        ShowMessageBox(owner, NoProgramMessage(target), title, MbIcon::Exclamation, MbButtons::Ok);
+    return result;
 }

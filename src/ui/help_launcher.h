@@ -2,8 +2,19 @@
 
 #include <string>
 
+#include "platform/shell.h"
+
 class QObject;
 
 // Opens a help page from the help location (a folder or the help site). A page missing from the
-// folder is reported in a message owned by owner; other failures are not reported.
+// folder, and a page that no program (no web browser) can open, are reported in messages owned
+// by owner; other failures are not reported.
 void OpenHelpPage(QObject* owner, const std::string& helpLocation, const std::string& page);
+
+// The message for a page or address that no program on this desktop can open.
+std::string NoProgramMessage(const std::string& target);
+
+// Opens a web page or a local page through the shell; when no program can open it, the user is
+// told so in a message owned by owner under title. Returns what the shell answered.
+ShellResult OpenPageOrReport(QObject* owner, const std::string& target, const std::string& title,
+                             const std::string& workingDirectory = {});

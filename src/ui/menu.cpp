@@ -6,6 +6,7 @@
 
 #include "platform/text_encoding.h"
 #include "platform/ui_thread.h"
+#include "ui/menu_spacer_accessible.h"
 #include "ui/modal_hook.h"
 
 namespace ui {
@@ -16,7 +17,9 @@ constexpr const char* kCommandProperty = "commandId";
 
 MenuItem* FindIn(std::vector<MenuItem>& items, int commandId) {
     for (MenuItem& item : items) {
-        if (item.kind == MenuItem::Command && item.id == commandId) return &item;
+        if ((item.kind == MenuItem::Command || item.kind == MenuItem::Spacer) &&
+            item.id == commandId)
+            return &item;
         if (item.kind == MenuItem::Popup)
             if (MenuItem* found = FindIn(item.items, commandId)) return found;
     }
@@ -31,6 +34,7 @@ QAction* AddCommand(QWidget* menu, const MenuItem& item) {
         action->setChecked(true);
     }
     action->setEnabled(!item.disabled);
+    if (item.kind == MenuItem::Spacer) MarkAsSpacer(action);
     menu->addAction(action);
     return action;
 }
@@ -46,7 +50,8 @@ const MenuItem* MenuTemplate::Find(int commandId) const {
 void FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
-            case MenuItem::Command: AddCommand(menu, item); break;
+            case MenuItem::Command:
+            case MenuItem::Spacer: AddCommand(menu, item); break;
             case MenuItem::Separator: menu->addSeparator(); break;
             case MenuItem::Popup: FillMenu(menu->addMenu(ToDisplayText(item.text)), item.items); break;
         }
@@ -59,7 +64,7 @@ QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent) {
         if (item.kind == MenuItem::Popup) {
             QMenu* popup = bar->addMenu(ToDisplayText(item.text));
             FillMenu(popup, item.items);
-        } else if (item.kind == MenuItem::Command) {
+        } else if (item.kind == MenuItem::Command || item.kind == MenuItem::Spacer) {
             AddCommand(bar, item);
         }
     }

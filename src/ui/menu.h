@@ -11,9 +11,10 @@ class QWidget;
 
 namespace ui {
 
-// One entry of a menu: a command, a separator or a popup with entries of its own.
+// One entry of a menu: a command, a separator, a popup with entries of its own, or a spacer (a
+// blank gap in a menu bar that does nothing and that assistive tools pass over as a separator).
 struct MenuItem {
-    enum Kind { Command, Separator, Popup };
+    enum Kind { Command, Separator, Popup, Spacer };
     Kind kind = Command;
     int id = 0;
     std::string text;  // with its & mnemonic
@@ -24,6 +25,9 @@ struct MenuItem {
 
 inline MenuItem Item(int id, std::string text) {
     return MenuItem{MenuItem::Command, id, std::move(text), {}, false, false};
+}
+inline MenuItem Spacer(int id, std::string blanks) {
+    return MenuItem{MenuItem::Spacer, id, std::move(blanks), {}, false, true};
 }
 inline MenuItem Separator() { return MenuItem{MenuItem::Separator, 0, {}, {}, false, false}; }
 inline MenuItem Popup(std::string text, std::vector<MenuItem> items) {
