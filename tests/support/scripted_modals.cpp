@@ -1,5 +1,7 @@
 #include "scripted_modals.h"
 
+#include "accessibility_sweep.h"
+
 #include <QDir>
 #include <QPixmap>
 
@@ -56,6 +58,8 @@ void SaveGalleryPicture(QWidget& widget, const std::string& name) {
     const QString dir = QStringLiteral(VANTOR_GALLERY_DIR);
     QDir().mkpath(dir);
     widget.adjustSize();
+    // Every dialog drawn for the gallery is also read as a screen reader reads it.
+    ExpectAccessible(widget, name);
     const QPixmap picture = widget.grab();
     EXPECT_FALSE(picture.isNull()) << name;
     EXPECT_TRUE(picture.save(dir + '/' + QString::fromStdString(name) + ".png")) << name;

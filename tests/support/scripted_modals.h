@@ -48,7 +48,8 @@ private:
     ScopedSeam<ui::IModalHook> m_seam{this};
 };
 
-// Saves a picture of the widget as gallery/<name>.png under the build folder.
+// Saves a picture of the widget as gallery/<name>.png under the build folder, and fails the test
+// when a screen reader would find a control without a name or with the wrong role in it.
 void SaveGalleryPicture(QWidget& widget, const std::string& name);
 
 // Runs the dialog, lets prepare fill it, and saves it as gallery/<resource id>-<name>.png.

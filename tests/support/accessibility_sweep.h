@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// What assistive tools (screen readers) get from a window, read through Qt's accessibility
+// interface: every enabled control they can reach must have a name and the role of what it is.
+// Returns one line for each fault ("Edit id1002: no name"); empty when there is none.
+std::vector<std::string> FindAccessibilityFaults(QWidget& window);
+
+// Fails the running test with every fault of the window.
+void ExpectAccessible(QWidget& window, const std::string& what);
