@@ -41,9 +41,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(kTemplate, parent) {
 // A browser reports its own failures; only a missing browser is ours to tell. The box stays
 // open either way.
 void CAboutDlg::OnHomePage() {
-    OpenPageOrReport(this, HomePageAddress(), "Vantor");
+    OpenPageOrReport(HomePageAddress(), {}, nullptr, this, "Vantor");
 }
 
 void CAboutDlg::OnUpgradeInfo() {
-    OpenPageOrReport(this, UpgradePageAddress(), "Vantor");
+    OpenPageOrReport(UpgradePageAddress(), {}, nullptr, this, "Vantor");
 }

@@ -511,7 +511,7 @@ void CVantorDlg::OnVerifySource() {
 }
 
 void CVantorDlg::OnHomePage() {
-    OpenPageOrReport(this, HomePageAddress(), "Vantor");
+    OpenPageOrReport(HomePageAddress(), {}, nullptr, this, "Vantor");
 }
 
 // ---- The FTP site

@@ -83,7 +83,7 @@ bool CQuennetDlg::OnInitDialog() {
     // tag as well: the edit box must never show another tag than Copy would copy.
     for (const int id : {kIdNoIndex, kIdNoFollow})
         if (auto* box = Item<QAbstractButton>(id))
-            connect(box, &QAbstractButton::toggled, this, [this] { UpdateMetaTag(false); },
+            connect(box, &QAbstractButton::toggled, this, &CQuennetDlg::OnRobotRule,
                     Qt::UniqueConnection);
     UpdateMetaTag(false);
     return true;

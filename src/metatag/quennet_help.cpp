@@ -28,7 +28,7 @@ void ShowHelpPage(const std::string& page, const std::string& programFolder) {
     if (programFolder.empty()) return;
     for (const std::string& folder : HelpFolders(programFolder)) {
         // A page that is there but that nothing can show is told as such, not as missing.
-        switch (OpenPageOrReport(nullptr, folder + page, "Quennet")) {
+        switch (OpenPageOrReport(folder + page, {}, nullptr, nullptr, "Quennet")) {
             case ShellResult::Ok:
             case ShellResult::NoProgram:
                 return;
@@ -38,9 +38,9 @@ void ShowHelpPage(const std::string& page, const std::string& programFolder) {
     }
     if (ShowMessageBox(nullptr, HelpQuestionText(), "Vantor Help", MbIcon::Question,
                        MbButtons::YesNo) == kIdYes)
-        OpenPageOrReport(nullptr, HelpSiteAddress() + page, "Quennet");
+        OpenPageOrReport(HelpSiteAddress() + page, {}, nullptr, nullptr, "Quennet");
 }
 
 void OpenHomePage(QObject* owner) {
-    OpenPageOrReport(owner, HomePageAddress(), "Quennet");
+    OpenPageOrReport(HomePageAddress(), {}, owner, owner, "Quennet");
 }

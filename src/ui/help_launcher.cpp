@@ -4,7 +4,7 @@
 
 void OpenHelpPage(QObject* owner, const std::string& helpLocation, const std::string& page) {
     const std::string target = helpLocation + page;
-    const ShellResult result = OpenPageOrReport(owner, target, "Vantor", helpLocation);
+    const ShellResult result = OpenPageOrReport(target, helpLocation, owner, owner, "Vantor");
     if (result == ShellResult::FileNotFound || result == ShellResult::PathNotFound)
         ShowMessageBox(owner, "The help file, " + target + ", could not be found.",
                        "Error:  Cannot Find Help", MbIcon::Exclamation, MbButtons::Ok);
@@ -14,10 +14,11 @@ std::string NoProgramMessage(const std::string& target) {
     return "No web browser could be found to open " + target + ".";
 }
 
-ShellResult OpenPageOrReport(QObject* owner, const std::string& target, const std::string& title,
-                             const std::string& workingDirectory) {
-    const ShellResult result = ShellOpen(target, workingDirectory, owner);
+ShellResult OpenPageOrReport(const std::string& target, const std::string& workingDirectory,
+                             QObject* shellOwner, QObject* messageOwner, const std::string& title) {
+    const ShellResult result = ShellOpen(target, workingDirectory, shellOwner);
     if (result == ShellResult::NoProgram)
-        ShowMessageBox(owner, NoProgramMessage(target), title, MbIcon::Exclamation, MbButtons::Ok);
+        ShowMessageBox(messageOwner, NoProgramMessage(target), title, MbIcon::Exclamation,
+                       MbButtons::Ok);
     return result;
 }

@@ -14,7 +14,8 @@ void OpenHelpPage(QObject* owner, const std::string& helpLocation, const std::st
 // The message for a page or address that no program on this desktop can open.
 std::string NoProgramMessage(const std::string& target);
 
-// Opens a web page or a local page through the shell; when no program can open it, the user is
-// told so in a message owned by owner under title. Returns what the shell answered.
-ShellResult OpenPageOrReport(QObject* owner, const std::string& target, const std::string& title,
-                             const std::string& workingDirectory = {});
+// Opens a web page or a local page through the shell (owned by shellOwner); when no program can
+// open it, the user is told so in a message owned by messageOwner under title. Returns what the
+// shell answered.
+ShellResult OpenPageOrReport(const std::string& target, const std::string& workingDirectory,
+                             QObject* shellOwner, QObject* messageOwner, const std::string& title);

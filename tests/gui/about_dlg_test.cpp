@@ -5,6 +5,7 @@
 #include "platform/site.h"
 #include "recorders.h"
 #include "scripted_modals.h"
+#include "scripted_prompter.h"
 
 using namespace ui;
 
@@ -33,6 +34,34 @@ TEST(AboutBox, HomePageAndUpgradeInfoOpenTheirAddressesAndKeepTheBoxOpen) {
         EXPECT_EQ(shell.calls[i].workingDirectory, "");
         EXPECT_EQ(shell.calls[i].owner, nullptr);
     }
+}
+
+TEST(AboutBox, AMissingWebBrowserIsToldForEachAddress) {
+    ScriptedModals modals;
+    ScriptedPrompter prompter;
+    RecordingShell shell;
+    shell.forcedResult = ShellResult::NoProgram;
+    CAboutDlg dialog;
+    modals.Expect<CAboutDlg>([&](CAboutDlg& dlg) {
+        const struct {
+            int button;
+            std::string address;
+        } cases[] = {
+            {CAboutDlg::kIdHomePage, SiteAddress() + "/vantor"},
+            {CAboutDlg::kIdUpgradeInfo,
+             SiteAddress() + "/cgi-bin/upgrade.cgi?product=vantor&version=1.51"},
+        };
+        for (const auto& c : cases) {
+            prompter.Expect({&dlg, "No web browser could be found to open " + c.address + ".",
+                             "Vantor", MbIcon::Exclamation, MbButtons::Ok, 0},
+                            kIdOk);
+            dlg.ClickDlgItem(c.button);
+            prompter.Verify();
+        }
+        EXPECT_FALSE(dlg.IsEnded());
+        dlg.ClickDlgItem(kIdOk);
+    });
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
 }
 
 TEST(AboutBox, EnterAndOkCloseWithOkEscapeAndTheCloseBoxWithCancel) {

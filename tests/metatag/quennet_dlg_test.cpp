@@ -1,6 +1,7 @@
 #include "metatag/quennet_dlg.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include <filesystem>
 #include <optional>
@@ -157,18 +158,25 @@ TEST_F(QuennetDlgTest, UsingQuennetLooksInHelpThenBesideTheProgramThenAsks) {
     };
     const std::string help = sandbox.Path("help/quennet.htm");
     const std::string beside = sandbox.Path("quennet.htm");
+    // An install keeps the pages under share/vantor/help, beside the bin folder of the program.
+    const std::string installedDir =
+        std::filesystem::path(sandbox.Home() + "../share/vantor/help").lexically_normal().string();
+    const std::string installed = installedDir + "/quennet.htm";
     const std::string web = "https://www.halvex.example/vantor/help/quennet.htm";
     const Case cases[] = {
         {"in help/", {"help/quennet.htm", "quennet.htm"}, std::nullopt, {help}},
         {"beside the program", {"quennet.htm"}, std::nullopt, {help, beside}},
-        {"nowhere, No", {}, kIdNo, {help, beside}},
-        {"nowhere, Yes", {}, kIdYes, {help, beside, web}},
+        {"installed", {"../share/vantor/help/quennet.htm"}, std::nullopt, {help, beside, installed}},
+        {"nowhere, No", {}, kIdNo, {help, beside, installed}},
+        {"nowhere, Yes", {}, kIdYes, {help, beside, installed, web}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(sandbox.Path("help"));
+        std::filesystem::remove_all(installedDir);
         std::filesystem::remove(beside);
         std::filesystem::create_directory(sandbox.Path("help"));
+        std::filesystem::create_directories(installedDir);
         for (const std::string& page : c.pages) sandbox.WriteFile(page, "<html></html>");
         shell.calls.clear();
         if (c.answer) prompter.Expect(ask, *c.answer);
@@ -184,6 +192,60 @@ TEST_F(QuennetDlgTest, UsingQuennetLooksInHelpThenBesideTheProgramThenAsks) {
             EXPECT_EQ(shell.calls.back().owner, nullptr);
         }
     }
+}
+
+// A help page that is there but that no program can show is told as such, not as missing; so is
+// the home page without a web browser.
+TEST_F(QuennetDlgTest, APageThatNoProgramCanOpenIsToldAsSuch) {
+    std::filesystem::create_directory(sandbox.Path("help"));
+    sandbox.WriteFile("help/quennet.htm", "<html></html>");
+    shell.forcedResult = ShellResult::NoProgram;
+    Run([&](CQuennetDlg& dlg) {
+        prompter.Expect({nullptr,
+                         "No web browser could be found to open " +
+                             sandbox.Path("help/quennet.htm") + ".",
+                         "Quennet", MbIcon::Exclamation, MbButtons::Ok, 0},
+                        kIdOk);
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdUsingQuennet);
+        prompter.Verify();
+        EXPECT_EQ(shell.calls.size(), 1u) << "no other copy is looked for, and nothing is asked";
+
+        prompter.Expect({&dlg,
+                         "No web browser could be found to open "
+                         "https://www.halvex.example/vantor.",
+                         "Quennet", MbIcon::Exclamation, MbButtons::Ok, 0},
+                        kIdOk);
+        dlg.ChooseMenuCommand(CQuennetDlg::kIdHomePage);
+        prompter.Verify();
+        dlg.PressEscape();
+    });
+}
+
+// Assistive tools tick a box through its toggle action, which is no click: the tag follows all
+// the same, so the field never shows another tag than Copy copies.
+TEST_F(QuennetDlgTest, BoxesToggledByAssistiveToolsRebuildTheTag) {
+    Run([&](CQuennetDlg& dlg) {
+        for (const int id : {CQuennetDlg::kIdNoIndex, CQuennetDlg::kIdNoFollow}) {
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dlg.GetDlgItem(id));
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->actionInterface(), nullptr);
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(CQuennetDlg::kIdNoIndex));
+        EXPECT_EQ(dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag),
+                  R"(<meta name="robots" content="noindex, nofollow">)");
+        prompter.Expect(kCopied, kIdOk);
+        dlg.ClickDlgItem(CQuennetDlg::kIdCopy);
+        EXPECT_EQ(clipboard.text, dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag));
+
+        dlg.CheckDlgButton(CQuennetDlg::kIdNoIndex, false);
+        EXPECT_EQ(dlg.GetDlgItemText(CQuennetDlg::kIdMetaTag),
+                  R"(<meta name="robots" content="index, nofollow">)");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(dlg.GetDlgItem(CQuennetDlg::kIdMetaTag))
+                      ->text(QAccessible::Name),
+                  "Meta Tag Code to insert in your HTML file:");
+        dlg.PressEscape();
+    });
 }
 
 }  // namespace

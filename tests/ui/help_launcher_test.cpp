@@ -36,4 +36,22 @@ TEST(HelpLauncher, OpensThePageFromTheLocationAndReportsOnlyAMissingFile) {
     OpenHelpPage(&owner, sandbox.Home(), "help.htm");  // other failures are not reported
 }
 
+// A page that is there, or an address, with no program (no web browser) to show it is told as
+// such, not as a missing file and not by silence.
+TEST(HelpLauncher, APageThatNoProgramCanOpenIsReportedAsSuch) {
+    Sandbox sandbox;
+    sandbox.WriteFile("help.htm", "<html></html>");
+    RecordingShell shell;
+    ScriptedPrompter prompter;
+    QObject owner;
+    shell.forcedResult = ShellResult::NoProgram;
+    for (const std::string& location : {sandbox.Home(), std::string("https://help.example/v/")}) {
+        prompter.Expect({&owner, "No web browser could be found to open " + location + "help.htm.",
+                         "Vantor", MbIcon::Exclamation, MbButtons::Ok, 0},
+                        kIdOk);
+        OpenHelpPage(&owner, location, "help.htm");
+    }
+    prompter.Verify();
+}
+
 }  // namespace
