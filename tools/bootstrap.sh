@@ -14,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev libsodium-dev libglib2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           python3-pyftpdlib vsftpd
-          fonts-dejavu-core
+          fonts-dejavu-core desktop-file-utils appstream
           clang libclang-rt-14-dev)
 
 missing=()

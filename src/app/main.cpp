@@ -8,6 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("vantor");
+    // The desktop matches the windows to their menu entry (its name and icon) by this name.
+    QGuiApplication::setDesktopFileName("example.halvex.vantor");
     ui::QtPrompter prompter;
     InstallPrompter(&prompter);
     CVantorApp app(GetProgramDirectory(), UserSettings::ForCurrentUser(), TempFolder::System());

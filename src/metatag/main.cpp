@@ -8,6 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("quennet");
+    // The desktop matches the window to its menu entry (its name and icon) by this name.
+    QGuiApplication::setDesktopFileName("example.halvex.quennet");
     QApplication::setWindowIcon(ui::LoadIcon(ui::kIconQuennet));
     ui::QtPrompter prompter;
     InstallPrompter(&prompter);
