@@ -25,6 +25,8 @@ void WidenPopupFor(QComboBox* combo, const QString& text) {
     if (needed > view->minimumWidth()) view->setMinimumWidth(needed);
 }
 
-void ResetPopupWidth(QComboBox* combo) { combo->view()->setMinimumWidth(0); }
+void ResetPopupWidth(QComboBox* combo) {
+    combo->view()->setMinimumWidth(0);
+}
 
 }  // namespace ui

@@ -26,17 +26,27 @@ QWidget* MenuOf(const QAction* action) {
 
 CMenuSpacerAccessible::CMenuSpacerAccessible(QAction* action) : QAccessibleObject(action) {}
 
-QAction* CMenuSpacerAccessible::Action() const { return qobject_cast<QAction*>(object()); }
+QAction* CMenuSpacerAccessible::Action() const {
+    return qobject_cast<QAction*>(object());
+}
 
 QAccessibleInterface* CMenuSpacerAccessible::parent() const {
     QWidget* menu = Action() ? MenuOf(Action()) : nullptr;
     return menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
 }
 
-QAccessibleInterface* CMenuSpacerAccessible::child(int) const { return nullptr; }
-int CMenuSpacerAccessible::childCount() const { return 0; }
-int CMenuSpacerAccessible::indexOfChild(const QAccessibleInterface*) const { return -1; }
-QString CMenuSpacerAccessible::text(QAccessible::Text) const { return {}; }
+QAccessibleInterface* CMenuSpacerAccessible::child(int) const {
+    return nullptr;
+}
+int CMenuSpacerAccessible::childCount() const {
+    return 0;
+}
+int CMenuSpacerAccessible::indexOfChild(const QAccessibleInterface*) const {
+    return -1;
+}
+QString CMenuSpacerAccessible::text(QAccessible::Text) const {
+    return {};
+}
 
 QRect CMenuSpacerAccessible::rect() const {
     QAction* action = Action();
@@ -46,7 +56,9 @@ QRect CMenuSpacerAccessible::rect() const {
     return QRect(bar->mapToGlobal(local.topLeft()), local.size());
 }
 
-QAccessible::Role CMenuSpacerAccessible::role() const { return QAccessible::Separator; }
+QAccessible::Role CMenuSpacerAccessible::role() const {
+    return QAccessible::Separator;
+}
 
 QAccessible::State CMenuSpacerAccessible::state() const {
     QAccessible::State state;
@@ -63,6 +75,8 @@ void MarkAsSpacer(QAction* action) {
     action->setProperty(kSpacerProperty, true);
 }
 
-bool IsSpacer(const QAction* action) { return action->property(kSpacerProperty).toBool(); }
+bool IsSpacer(const QAction* action) {
+    return action->property(kSpacerProperty).toBool();
+}
 
 }  // namespace ui

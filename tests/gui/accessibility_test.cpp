@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -57,11 +57,13 @@ TEST(ControlLabels, ALabelNamesTheControlItDescribesWhateverItsText) {
          {-1, -1, 1, -1, 3}},
         {"a label showing a value names nothing; the caption beside it does",
          {C{-1, Ctl::Label, "Robot Information:", 162, 7, 72, 10},
-          C{5, Ctl::Label, "Record ID", 290, 7, 83, 10}, C{6, Ctl::RichEdit, "", 161, 17, 212, 152}},
+          C{5, Ctl::Label, "Record ID", 290, 7, 83, 10},
+          C{6, Ctl::RichEdit, "", 161, 17, 212, 152}},
          {-1, -1, 0}},
         {"without a label, the smallest group box around it",
-         {C{-1, Ctl::GroupBox, "Outer", 0, 0, 300, 200}, C{-1, Ctl::GroupBox, "Site", 10, 10, 100, 100},
-          C{1, Ctl::TreeView, "", 15, 20, 90, 80}, C{2, Ctl::PushButton, "", 150, 20, 15, 11}},
+         {C{-1, Ctl::GroupBox, "Outer", 0, 0, 300, 200},
+          C{-1, Ctl::GroupBox, "Site", 10, 10, 100, 100}, C{1, Ctl::TreeView, "", 15, 20, 90, 80},
+          C{2, Ctl::PushButton, "", 150, 20, 15, 11}},
          {-1, -1, 1, 0}},
         {"a label too far away names nothing; captioned buttons need no name",
          {C{-1, Ctl::Label, "Explanation", 35, 7, 188, 38}, C{-1, Ctl::Icon, "", 7, 7, 21, 20},
@@ -85,8 +87,8 @@ DialogTemplate SweepTemplate(bool labelled) {
     t.controls.push_back({1012, Ctl::RadioButton, "A", 130, 20, 30, 10, kGroup});
     t.controls.push_back({1013, Ctl::RadioButton, "B", 130, 32, 30, 10});
     t.controls.push_back({1014, Ctl::RadioButton, "C", 130, 44, 30, 10, kGroup});
-    t.controls.push_back({1015, Ctl::PushButton, "", 130, 60, 15, 11, kBitmap, 0, nullptr,
-                          "Choose robot list"});
+    t.controls.push_back(
+        {1015, Ctl::PushButton, "", 130, 60, 15, 11, kBitmap, 0, nullptr, "Choose robot list"});
     // A control of our own is named by the same rules as the standard ones.
     t.controls.push_back({1016, Ctl::Custom, "", 40, 90, 100, 12, kNone, 0,
                           [](QWidget* parent) { return new QComboBox(parent); }});
@@ -208,9 +210,9 @@ TEST(AccessibilitySweep, TheHeaderEditorsSpacerIsASeparatorThatDoesNothing) {
     ASSERT_NE(bar, nullptr);
     std::vector<QAccessible::Role> roles;
     for (int i = 0; i < bar->childCount(); ++i) roles.push_back(bar->child(i)->role());
-    EXPECT_EQ(roles, (std::vector<QAccessible::Role>{QAccessible::MenuItem, QAccessible::MenuItem,
-                                                     QAccessible::Separator,
-                                                     QAccessible::MenuItem}));
+    EXPECT_EQ(roles,
+              (std::vector<QAccessible::Role>{QAccessible::MenuItem, QAccessible::MenuItem,
+                                              QAccessible::Separator, QAccessible::MenuItem}));
     EXPECT_TRUE(bar->child(2)->text(QAccessible::Name).isEmpty());
     EXPECT_EQ(bar->child(2)->parent()->object(), dlg.MenuBar());
     EXPECT_FALSE(spacer->isEnabled()) << "the keyboard passes over it";

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "main_window_fixture.h"
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "app/source_editor_dlg.h"
 #include "main_window_fixture.h"
@@ -20,8 +20,10 @@ FileDialogRequest Request(FileDialogRequest::Kind kind) {
     r.kind = kind;
     r.initialName = "robots.txt";
     r.filter = "Text Files (*.txt)|*.txt||";
-    if (kind == FileDialogRequest::Open) r.defaultExtension = "txt";
-    else r.overwritePrompt = true;
+    if (kind == FileDialogRequest::Open)
+        r.defaultExtension = "txt";
+    else
+        r.overwritePrompt = true;
     return r;
 }
 

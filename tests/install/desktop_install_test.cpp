@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -7,7 +8,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/first_time_dlg.h"
 #include "app/vantor_app.h"
@@ -28,8 +28,9 @@ struct ProgramRun {
     QString output;
 };
 
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+ProgramRun RunProgram(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -74,9 +75,7 @@ protected:
         delete s_dir;
         s_dir = nullptr;
     }
-    void SetUp() override {
-        ASSERT_EQ(s_install.exitCode, 0) << s_install.output.toStdString();
-    }
+    void SetUp() override { ASSERT_EQ(s_install.exitCode, 0) << s_install.output.toStdString(); }
     static QString Prefix(const QString& path) { return s_prefix + '/' + path; }
 
     static inline QTemporaryDir* s_dir = nullptr;
@@ -111,7 +110,8 @@ TEST_F(DesktopInstall, ProgramsDataMenuEntriesIconsAndMetadataLieWhereTheDesktop
         const QString metainfo = Prefix("share/metainfo/example.halvex." + name + ".metainfo.xml");
         QProcessEnvironment quiet = QProcessEnvironment::systemEnvironment();
         quiet.insert("HOME", s_dir->path());
-        const ProgramRun valid = RunProgram("appstreamcli", {"validate", "--no-net", metainfo}, quiet);
+        const ProgramRun valid =
+            RunProgram("appstreamcli", {"validate", "--no-net", metainfo}, quiet);
         EXPECT_EQ(valid.exitCode, 0) << valid.output.toStdString();
         QFile xml(metainfo);
         ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
@@ -161,8 +161,8 @@ TEST_F(DesktopInstall, FirstStartFromTheMenuSeedsTheDataFolderOfAFreshHome) {
 TEST_F(DesktopInstall, AFreshAccountIsAskedForItsNameFirst) {
     Sandbox sandbox;
     QTemporaryDir userData;
-    const std::string folder = ResolveProgramDirectory(
-        "", Prefix("bin/").toStdString(), (userData.path() + "/vantor").toStdString());
+    const std::string folder = ResolveProgramDirectory("", Prefix("bin/").toStdString(),
+                                                       (userData.path() + "/vantor").toStdString());
     EXPECT_EQ(folder, (userData.path() + "/vantor/").toStdString());
     EXPECT_TRUE(QFileInfo::exists(userData.path() + "/vantor/robots.rdb"));
     ScriptedModals modals;

@@ -1,9 +1,9 @@
 #include "accessibility_sweep.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,11 +13,16 @@ struct ExpectedRole {
     QAccessible::Role role;
 };
 const ExpectedRole kRoles[] = {
-    {"QRadioButton", QAccessible::RadioButton}, {"QCheckBox", QAccessible::CheckBox},
-    {"QPushButton", QAccessible::Button},       {"QLineEdit", QAccessible::EditableText},
-    {"QPlainTextEdit", QAccessible::EditableText}, {"QTextEdit", QAccessible::EditableText},
-    {"QComboBox", QAccessible::ComboBox},       {"QTreeView", QAccessible::Tree},
-    {"QListView", QAccessible::List},           {"QMenuBar", QAccessible::MenuBar},
+    {"QRadioButton", QAccessible::RadioButton},
+    {"QCheckBox", QAccessible::CheckBox},
+    {"QPushButton", QAccessible::Button},
+    {"QLineEdit", QAccessible::EditableText},
+    {"QPlainTextEdit", QAccessible::EditableText},
+    {"QTextEdit", QAccessible::EditableText},
+    {"QComboBox", QAccessible::ComboBox},
+    {"QTreeView", QAccessible::Tree},
+    {"QListView", QAccessible::List},
+    {"QMenuBar", QAccessible::MenuBar},
 };
 
 const ExpectedRole* RoleFor(const QObject* object) {
@@ -59,9 +64,8 @@ void Walk(QAccessibleInterface* iface, std::vector<std::string>& faults, int dep
         } else if (object) {
             const ExpectedRole* expected = RoleFor(object);
             const bool wrong =
-                expected ? role != expected->role &&
-                               !(expected->role == QAccessible::Button &&
-                                 role == QAccessible::ButtonMenu)
+                expected ? role != expected->role && !(expected->role == QAccessible::Button &&
+                                                       role == QAccessible::ButtonMenu)
                          : (role == QAccessible::NoRole || role == QAccessible::Client ||
                             role == QAccessible::Pane || role == QAccessible::Grouping);
             if (wrong)
@@ -87,5 +91,6 @@ std::vector<std::string> FindAccessibilityFaults(QWidget& window) {
 }
 
 void ExpectAccessible(QWidget& window, const std::string& what) {
-    for (const std::string& fault : FindAccessibilityFaults(window)) ADD_FAILURE() << what << ": " << fault;
+    for (const std::string& fault : FindAccessibilityFaults(window))
+        ADD_FAILURE() << what << ": " << fault;
 }
