@@ -56,10 +56,9 @@ bool CSourceEditorDlg::OnInitDialog() {
 void CSourceEditorDlg::OnOK() {}
 
 void CSourceEditorDlg::OnSaveAs() {
-    const std::optional<std::string> path =
-        RunFileDialog(FileDialogRequest{FileDialogRequest::Save, this, "", "robots.txt",
-                                        "Text Files (*.txt)|*.txt||", "", true, false,
-                                        m_strDocumentPath});
+    const std::optional<std::string> path = RunFileDialog(
+        FileDialogRequest{FileDialogRequest::Save, this, "", "robots.txt",
+                          "Text Files (*.txt)|*.txt||", "", true, false, m_strDocumentPath});
     if (!path) return;
 
     const Status written = document_file::Write(*path, GeneratedByLines(), GetDlgItemText(kIdSource));

@@ -143,7 +143,8 @@ void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
         // A control of our own that named itself keeps its name.
         if (namedBy[i] < 0 || !widget->accessibleName().isEmpty()) continue;
         QWidget* naming = widgets[static_cast<size_t>(namedBy[i])];
-        widget->setAccessibleName(WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
+        widget->setAccessibleName(
+            WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
         // A group box's caption changes with what the dialog shows (the site logged on to).
         if (qobject_cast<QGroupBox*>(naming)) m_namedByGroup.emplace_back(naming, widget);
     }

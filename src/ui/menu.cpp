@@ -51,7 +51,9 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
             case MenuItem::Command:
-            case MenuItem::Spacer: AddCommand(menu, item); break;
+            case MenuItem::Spacer:
+                AddCommand(menu, item);
+                break;
             case MenuItem::Separator: menu->addSeparator(); break;
             case MenuItem::Popup: FillMenu(menu->addMenu(ToDisplayText(item.text)), item.items); break;
         }

@@ -166,7 +166,10 @@ TEST_F(QuennetDlgTest, UsingQuennetLooksInHelpThenBesideTheProgramThenAsks) {
     const Case cases[] = {
         {"in help/", {"help/quennet.htm", "quennet.htm"}, std::nullopt, {help}},
         {"beside the program", {"quennet.htm"}, std::nullopt, {help, beside}},
-        {"installed", {"../share/vantor/help/quennet.htm"}, std::nullopt, {help, beside, installed}},
+        {"installed",
+         {"../share/vantor/help/quennet.htm"},
+         std::nullopt,
+         {help, beside, installed}},
         {"nowhere, No", {}, kIdNo, {help, beside, installed}},
         {"nowhere, Yes", {}, kIdYes, {help, beside, installed, web}},
     };
@@ -201,11 +204,11 @@ TEST_F(QuennetDlgTest, APageThatNoProgramCanOpenIsToldAsSuch) {
     sandbox.WriteFile("help/quennet.htm", "<html></html>");
     shell.forcedResult = ShellResult::NoProgram;
     Run([&](CQuennetDlg& dlg) {
-        prompter.Expect({nullptr,
-                         "No web browser could be found to open " +
-                             sandbox.Path("help/quennet.htm") + ".",
-                         "Quennet", MbIcon::Exclamation, MbButtons::Ok, 0},
-                        kIdOk);
+        prompter.Expect(
+            {nullptr,
+             "No web browser could be found to open " + sandbox.Path("help/quennet.htm") + ".",
+             "Quennet", MbIcon::Exclamation, MbButtons::Ok, 0},
+            kIdOk);
         dlg.ChooseMenuCommand(CQuennetDlg::kIdUsingQuennet);
         prompter.Verify();
         EXPECT_EQ(shell.calls.size(), 1u) << "no other copy is looked for, and nothing is asked";
