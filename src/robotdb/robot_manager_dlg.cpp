@@ -235,7 +235,8 @@ void CRobotManagerDlg::OnGoToWebSite() {
                        MbIcon::Exclamation, MbButtons::Ok);
         return;
     }
-    ShellOpen(*address, {}, nullptr);
+    // Without a web browser the user learns why nothing opened.
+    OpenPageOrReport(*address, {}, nullptr, this, "Vantor");
 }
 
 void CRobotManagerDlg::OnHelp() {

@@ -408,6 +408,20 @@ TEST_F(RobotManagerDlgTest, GoToWebSiteOpensOnlyWebAddresses) {
     }
 }
 
+TEST_F(RobotManagerDlgTest, GoToWebSiteWithoutAWebBrowserSaysSo) {
+    sandbox.WriteFile("userbots.rdb", Line("Bot", "bot", "", "", "", "https://crawler.example/"));
+    shell.forcedResult = ShellResult::NoProgram;
+    Run(false, [&](M& m) {
+        ChooseDatabase(m, 2);
+        prompter.Expect({&m, "No web browser could be found to open https://crawler.example/.",
+                         "Vantor", MbIcon::Exclamation, MbButtons::Ok, 0},
+                        kIdOk);
+        m.ClickDlgItem(M::kIdGoToWebSite);
+        prompter.Verify();
+    });
+    EXPECT_EQ(shell.calls.size(), 1u);
+}
+
 TEST_F(RobotManagerDlgTest, HelpOpensTheManagersPage) {
     Run(false, [&](M& m) { m.ClickDlgItem(M::kIdHelp); });
     ASSERT_EQ(shell.calls.size(), 1u);
