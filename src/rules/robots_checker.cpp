@@ -19,7 +19,9 @@ bool IsKnownOtherName(std::string_view name) {
     return std::find(kNames.begin(), kNames.end(), lower) != kNames.end();
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
 
     ForEachRobotsLine(bytes, [&](int number, std::string_view line, size_t offset) {
         if (!IsValidUtf8(line))
-            findings.push_back({number, "bytes that are not UTF-8; crawlers read the file as UTF-8"});
+            findings.push_back(
+                {number, "bytes that are not UTF-8; crawlers read the file as UTF-8"});
         // The first byte beyond the limit lies in the last line that starts at or before it.
         if (offset <= kRobotsReadLimit) limitLine = number;
     });
@@ -56,7 +59,8 @@ std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
                 if (token.empty()) break;
                 for (char& c : token)
                     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-                const auto [first, isNew] = firstGroupOf.try_emplace(token, FirstGroup{group, d.line});
+                const auto [first, isNew] =
+                    firstGroupOf.try_emplace(token, FirstGroup{group, d.line});
                 if (!isNew && first->second.group != group)
                     findings.push_back({d.line, "another group for " + Quoted(d.value) +
                                                     " (the first is at line " +
@@ -88,7 +92,8 @@ std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
                 break;
         }
     }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const RobotsFinding& a, const RobotsFinding& b) { return a.line < b.line; });
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const RobotsFinding& a, const RobotsFinding& b) { return a.line < b.line; });
     return findings;
 }

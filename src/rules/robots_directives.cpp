@@ -79,7 +79,7 @@ std::string_view ProductToken(std::string_view agent) {
     // "*" counts only on its own: "*bot" names no crawler and is not the group for every one.
     if (!agent.empty() && agent.front() == '*')
         return agent.size() == 1 || agent[1] == ' ' || agent[1] == '\t' ? agent.substr(0, 1)
-                                                                       : std::string_view();
+                                                                        : std::string_view();
     size_t n = 0;
     while (n < agent.size() && IsTokenChar(agent[n])) ++n;
     return agent.substr(0, n);

@@ -1,6 +1,8 @@
 #include "rules/robots_verdict.h"
 
-std::string RobotsVerdict::AnswerText() const { return allowed ? "Allowed" : "Disallowed"; }
+std::string RobotsVerdict::AnswerText() const {
+    return allowed ? "Allowed" : "Disallowed";
+}
 
 std::string RobotsVerdict::GroupText() const {
     if (groups.empty()) return "no group applies: allowed";

@@ -22,7 +22,7 @@ const DialogTemplate kTemplate{
         {T::kIdAddress, Ctl::Edit, "", 70, 25, 170, 13, kAutoHScroll},
         {T::kIdTest, Ctl::DefPushButton, "&Test", 247, 7, 50, 14},
         {kIdCancel, Ctl::PushButton, "Close", 247, 24, 50, 14},
-        {kIdStatic, Ctl::GroupBox, "Answer", 7, 44, 290, 63},
+        {kIdStatic, Ctl::GroupBox, "Result", 7, 44, 290, 63},
         {kIdStatic, Ctl::Label, "&Answer:", 14, 58, 52, 9},
         {T::kIdAnswer, Ctl::Edit, "", 70, 56, 220, 13, kReadOnly | kAutoHScroll},
         {kIdStatic, Ctl::Label, "&Group:", 14, 74, 52, 9},

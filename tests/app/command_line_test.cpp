@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <sstream>
 
 #include "sandbox.h"
@@ -12,12 +12,12 @@
 namespace {
 
 constexpr std::string_view kRobots =
-    "User-agent: *\n"            // 1
-    "Disallow: /private/\n"      // 2
-    "Allow: /private/open/\n"    // 3
-    "\n"                         // 4
-    "User-agent: Googlebot\n"    // 5
-    "Disallow: /no-google/\n";   // 6
+    "User-agent: *\n"           // 1
+    "Disallow: /private/\n"     // 2
+    "Allow: /private/open/\n"   // 3
+    "\n"                        // 4
+    "User-agent: Googlebot\n"   // 5
+    "Disallow: /no-google/\n";  // 6
 
 struct Outcome {
     std::optional<int> status;
@@ -68,7 +68,8 @@ TEST_F(CommandLineTest, TestTellsEachAddressWithItsDecidingLine) {
         EXPECT_EQ(o.out, c.out);
         EXPECT_EQ(o.err, "");
     }
-    const Outcome google = RunArgs({"--test", File(), "Googlebot/2.1", "/no-google/x", "/private/x"});
+    const Outcome google =
+        RunArgs({"--test", File(), "Googlebot/2.1", "/no-google/x", "/private/x"});
     EXPECT_EQ(google.status, command_line::kSomeDisallowed);
     EXPECT_EQ(google.out,
               "disallowed\t/no-google/x\tline 6: Disallow: /no-google/\n"
@@ -128,9 +129,9 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
     QTemporaryDir home, tmp;
     ASSERT_TRUE(home.isValid() && tmp.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VANTOR_HOME",
-                             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_RUNTIME_DIR"})
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VANTOR_HOME", "XDG_CONFIG_HOME",
+          "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         env.remove(QString::fromLatin1(name));
     env.insert("HOME", home.path());
     env.insert("TMPDIR", tmp.path());

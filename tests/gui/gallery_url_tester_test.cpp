@@ -10,8 +10,8 @@ TEST(Gallery, UrlTester) {
     CUrlTesterDlg dialog("User-agent: *\nDisallow: /private/\n");
     dialog.m_strAgent = "Googlebot";
     dialog.m_strAddress = "https://www.example.com/private/report.html";
-    RenderToGallery<CUrlTesterDlg>(dialog, "url-tester",
-                    [](CUrlTesterDlg& d) { d.ClickDlgItem(CUrlTesterDlg::kIdTest); });
+    RenderToGallery<CUrlTesterDlg>(
+        dialog, "url-tester", [](CUrlTesterDlg& d) { d.ClickDlgItem(CUrlTesterDlg::kIdTest); });
 }
 
 }  // namespace

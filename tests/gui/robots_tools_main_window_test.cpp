@@ -15,8 +15,10 @@ FileDialogRequest Request(FileDialogRequest::Kind kind) {
     r.kind = kind;
     r.initialName = "robots.txt";
     r.filter = "Text Files (*.txt)|*.txt||";
-    if (kind == FileDialogRequest::Open) r.defaultExtension = "txt";
-    else r.overwritePrompt = true;
+    if (kind == FileDialogRequest::Open)
+        r.defaultExtension = "txt";
+    else
+        r.overwritePrompt = true;
     return r;
 }
 

@@ -1,7 +1,7 @@
 #include "rules/url_tester_dlg.h"
 
-#include <QAccessible>
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
@@ -45,13 +45,17 @@ TEST_F(UrlTesterDlgTest, TestsTheQuestionAndShowsWhatDecided) {
             std::vector<std::string> answer;
         };
         for (const Case& c : std::initializer_list<Case>{
-                 {"Googlebot", "https://example.com/private/news/today",
+                 {"Googlebot",
+                  "https://example.com/private/news/today",
                   {"Allowed", "User-agent: Googlebot (line 4)", "line 5: Allow: /private/news/"}},
-                 {"googlebot/2.1", "/private/x",
+                 {"googlebot/2.1",
+                  "/private/x",
                   {"Disallowed", "User-agent: Googlebot (line 4)", "line 6: Disallow: /private/"}},
-                 {"OtherBot", "/private/news/",
+                 {"OtherBot",
+                  "/private/news/",
                   {"Disallowed", "User-agent: * (line 1)", "line 2: Disallow: /private/"}},
-                 {"OtherBot", "/public",
+                 {"OtherBot",
+                  "/public",
                   {"Allowed", "User-agent: * (line 1)", "no rule matches: allowed"}},
              }) {
             t.SetDlgItemText(T::kIdAgent, c.agent);

@@ -64,9 +64,10 @@ TEST(RobotsMatcher, RfcExampleFile) {
 }
 
 TEST(RobotsMatcher, LongestMatchWinsAndAllowWinsATie) {
-    ExpectAnswers("User-Agent: foobot\nAllow: /example/page/\nDisallow: /example/page/disallowed.gif\n",
-                  {{"foobot", "/example/page/", true, 2},
-                   {"foobot", "/example/page/disallowed.gif", false, 3}});
+    ExpectAnswers(
+        "User-Agent: foobot\nAllow: /example/page/\nDisallow: /example/page/disallowed.gif\n",
+        {{"foobot", "/example/page/", true, 2},
+         {"foobot", "/example/page/disallowed.gif", false, 3}});
     ExpectAnswers("User-agent: *\nDisallow: /page\nAllow: /page\nDisallow: /p*e\n",
                   {{"a", "/page", true, 3}, {"a", "/pa", true, 0}});
     ExpectAnswers("User-agent: *\nAllow: /page\nDisallow: /page\n", {{"a", "/page", true, 2}});
@@ -108,8 +109,8 @@ TEST(RobotsMatcher, AnswersAndTheirTexts) {
     for (const Case& c : std::initializer_list<Case>{
              {"bingbot", "https://www.example.com/private/x?y=1#top", Reason::Rule, "Disallowed",
               "User-agent: Bingbot (line 3)", "line 4: Disallow: /private/"},
-             {"Googlebot", "/public", Reason::NoRule, "Allowed",
-              "User-agent: Googlebot (line 2)", "no rule matches: allowed"},
+             {"Googlebot", "/public", Reason::NoRule, "Allowed", "User-agent: Googlebot (line 2)",
+              "no rule matches: allowed"},
              {"Googlebot", "http://example.com/robots.txt", Reason::RobotsTxt, "Allowed",
               "User-agent: Googlebot (line 2)", "/robots.txt is always allowed"},
              {"CCBot", "/anything", Reason::NoRule, "Allowed", "User-agent: CCBot (line 7)",
@@ -126,18 +127,17 @@ TEST(RobotsMatcher, AnswersAndTheirTexts) {
 }
 
 TEST(RobotsMatcher, RobotsTxtIsAlwaysAllowed) {
-    ExpectAnswers("User-agent: *\nDisallow: /\n",
-                  {{"a", "/robots.txt", true, 0},
-                   {"a", "/robots.txt?fresh=1", true, 0},
-                   {"a", "/%72obots.txt", true, 0},
-                   {"a", "/robots.txt.bak", false, 2},
-                   {"a", "/ROBOTS.TXT", false, 2}});
+    ExpectAnswers("User-agent: *\nDisallow: /\n", {{"a", "/robots.txt", true, 0},
+                                                   {"a", "/robots.txt?fresh=1", true, 0},
+                                                   {"a", "/%72obots.txt", true, 0},
+                                                   {"a", "/robots.txt.bak", false, 2},
+                                                   {"a", "/ROBOTS.TXT", false, 2}});
 }
 
 TEST(RobotsMatcher, EmptyOrUnreadableFilesAllowEverything) {
     for (std::string_view text :
-         {std::string_view(""), std::string_view("# nothing\n"),
-          std::string_view("Disallow: /\n"), std::string_view("User-agent: *\nDisallow:\n"),
+         {std::string_view(""), std::string_view("# nothing\n"), std::string_view("Disallow: /\n"),
+          std::string_view("User-agent: *\nDisallow:\n"),
           std::string_view("User-agent: *\nDisallow: private\n"),
           std::string_view("User agent: *\nDisallow: /\n")}) {
         const RobotsVerdict v = CRobotsMatcher(text).Test("Googlebot", "/private");
