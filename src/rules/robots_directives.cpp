@@ -25,8 +25,12 @@ RobotsDirective::Kind KindOf(std::string_view name) {
     return Kind::Other;
 }
 
+// Letters, "-" and "_" make a product token in RFC 9309; digits count too, since crawlers such as
+// 360Spider, MJ12bot and AI2Bot carry them in their names and would otherwise lose them (or share
+// one token, "AI", with Ai2Bot-Dolma).
 bool IsTokenChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
 }
 
 }  // namespace

@@ -31,5 +31,6 @@ void ForEachRobotsLine(std::string_view text,
 std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text);
 
 // The product token of a User-agent value or of a crawler's name: "*" for the value "*", else
-// the leading letters, "-" and "_" ("Googlebot/2.1" gives "Googlebot"); empty when there are none.
+// the leading letters, digits, "-" and "_" ("Googlebot/2.1" gives "Googlebot"); empty when there
+// are none.
 std::string_view ProductToken(std::string_view agent);

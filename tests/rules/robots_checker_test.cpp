@@ -23,6 +23,8 @@ TEST(RobotsChecker, CleanFilesGiveNothing) {
                  "Allow: /a/\nDisallow: *.gif$\nDisallow:\nCrawl-delay: 5\n"
                  "Host: example.com\n\nUser-agent: *\nDisallow: /caf\xC3\xA9/ # old\n"),
              std::string_view("User-agent: a\nUser-agent: a\nDisallow: /\n"),
+             std::string_view("User-agent: AI2Bot\nDisallow: /\nUser-agent: Ai2Bot-Dolma\n"
+                              "Disallow: /\nUser-agent: 360Spider\nDisallow: /\n"),
          })
         EXPECT_EQ(Texts(text), Lines{}) << text;
 }

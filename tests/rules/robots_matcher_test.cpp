@@ -75,6 +75,23 @@ TEST(RobotsMatcher, LongestMatchWinsAndAllowWinsATie) {
     ExpectAnswers("User-agent: *\nAllow: /a\nDisallow: /*b\n", {{"a", "/ab", false, 3}});
 }
 
+TEST(RobotsMatcher, ProductTokensKeepDigitsAndStopAtTheVersion) {
+    ExpectAnswers(
+        "User-agent: 360Spider\nDisallow: /a\n\n"     // 1
+        "User-agent: AI2Bot\nDisallow: /b\n\n"        // 4
+        "User-agent: Ai2Bot-Dolma\nDisallow: /c\n\n"  // 7
+        "User-agent: *bot\nDisallow: /d\n",           // 10: names no crawler
+        {
+            {"360Spider", "/a", false, 2},
+            {"360spider", "/b", true, 0},
+            {"AI2Bot/1.0", "/b", false, 5},
+            {"AI2Bot", "/c", true, 0},
+            {"Ai2Bot-Dolma", "/c", false, 8},
+            {"Ai2Bot-Dolma", "/b", true, 0},
+            {"xbot", "/d", true, 0},
+        });
+}
+
 TEST(RobotsMatcher, GroupsOfOneAgentAreMerged) {
     const CRobotsMatcher matcher(
         "user-agent: ExampleBot\ndisallow: /foo\ndisallow: /bar\n\n"
