@@ -28,7 +28,7 @@ struct Site {
         }
         text += "\nUser-agent: *\n";
         for (int p = 0; p < kPathsPerAgent; ++p)
-            text += "Disallow: /area-" + std::to_string(p) + "/*.pdf$\n";
+            text += "Disallow: /area-" + std::to_string(p) + "/private/*.pdf\n";
         // Half of the addresses fall under a rule, half do not; full URLs with queries.
         for (int i = 0; i < kAddresses; ++i)
             addresses.push_back("https://www.example.com/area-" + std::to_string(i % 40) +
