@@ -11,6 +11,7 @@
 #include "app/preferences_dlg.h"
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
+#include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "platform/site.h"
@@ -18,6 +19,8 @@
 #include "platform/text_encoding.h"
 #include "robotdb/robot_manager_dlg.h"
 #include "rules/add_path_dlg.h"
+#include "rules/robots_checker.h"
+#include "rules/url_tester_dlg.h"
 #include "rules/robots_reader.h"
 #include "rules/document_file.h"
 #include "rules/robots_writer.h"
@@ -41,7 +44,8 @@ const MenuTemplate kMainMenu{
                         Item(D::kCmdExit, "E&xit")}),
         Popup("&Robots", {Item(D::kCmdRemoveItem, "&Remove Item"),
                           Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
-                          Item(D::kCmdRobotManager, "Robot &Manager")}),
+                          Item(D::kCmdRobotManager, "Robot &Manager"), Separator(),
+                          Item(D::kCmdTestUrl, "&Test a URL...")}),
         Popup("&Preferences", {Item(D::kCmdEditHeader, "&Edit Header"), Separator(),
                                Item(D::kCmdOptions, "&Options")}),
         Popup("&Help",
@@ -107,6 +111,7 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kCmdHelpContents, Notify::Clicked, &D::OnHelpContents},
     {kCmdAbout, Notify::Clicked, &D::OnAbout},
     {kCmdRobotManager, Notify::Clicked, &D::OnRobotManager},
+    {kCmdTestUrl, Notify::Clicked, &D::OnTestUrl},
     {kCmdEditHeader, Notify::Clicked, &D::OnEditHeader},
     {kCmdOptions, Notify::Clicked, &D::OnOptions},
     {kCmdFileNew, Notify::Clicked, &D::OnFileNew},
@@ -399,6 +404,13 @@ void CVantorDlg::ReloadAgentList() {
     FillAgentList();
 }
 
+void CVantorDlg::OnTestUrl() {
+    // The answers follow the document as it stands, unsaved edits included.
+    CUrlTesterDlg dialog(m_document.Generate("\n"), this);
+    dialog.m_strAgent = SelectedUserAgent();
+    dialog.DoModal();
+}
+
 void CVantorDlg::OnEditHeader() {
     CHeaderEditorDlg dialog(m_document.Header(), m_app.m_strHelpLocation, this);
     dialog.DoModal();
@@ -427,6 +439,17 @@ FileDialogRequest RobotsFileRequest(FileDialogRequest::Kind kind, QObject* owner
     return request;
 }
 
+// The problems crawlers would meet in the robots.txt file at path, as status lines; nothing for a
+// clean file.
+void ReportRobotsProblems(const std::string& path, IDocumentObserver& observer) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return;
+    const std::vector<RobotsFinding> findings = CheckRobotsText(bytes);
+    if (findings.empty()) return;
+    observer.AppendStatusLine("Problems that crawlers would meet in " + path + ":");
+    for (const RobotsFinding& finding : findings) observer.AppendStatusLine(finding.Text());
+}
+
 }  // namespace
 
 void CVantorDlg::OnFileNew() {
@@ -443,6 +466,7 @@ void CVantorDlg::OnFileOpen() {
     if (!path) return;
     m_document.ClearRemoteOrigin();
     LoadRobotsFile(*path);
+    ReportRobotsProblems(*path, *this);
 }
 
 void CVantorDlg::LoadRobotsFile(const std::string& path) {
@@ -500,6 +524,8 @@ bool CVantorDlg::WriteDocument(const std::string& path, const std::string& comme
     if (!saved)
         ShowMessageBox(this, document_file::SaveFailedMessage(path, saved.text()), "Vantor",
                        MbIcon::Exclamation, MbButtons::Ok);
+    else
+        ReportRobotsProblems(path, *this);
     return saved.ok();
 }
 

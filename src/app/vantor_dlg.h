@@ -44,6 +44,7 @@ public:
     static constexpr int kCmdRemoveItem = 32778;
     static constexpr int kCmdClearDisallowList = 32779;
     static constexpr int kCmdRobotManager = 32777;
+    static constexpr int kCmdTestUrl = 32800;
     static constexpr int kCmdEditHeader = 32789;
     static constexpr int kCmdOptions = 32797;
     static constexpr int kCmdHelpContents = 1017;
@@ -129,6 +130,7 @@ private:
     void OnHelpContents();
     void OnAbout();
     void OnRobotManager();
+    void OnTestUrl();
     void OnEditHeader();
     void OnOptions();
     void OnFileNew();

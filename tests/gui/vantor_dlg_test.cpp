@@ -144,7 +144,7 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
 
         EXPECT_EQ(MenuOutline(d),
                   "&File: &New - &Open &Save Save &As - &Verify Source - E&xit;"
-                  "&Robots: &Remove Item &Clear Disallow List - Robot &Manager;"
+                  "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL...;"
                   "&Preferences: &Edit Header - &Options;"
                   "&Help: &Help Contents - About Vantor... &Home Page;");
         modals.ExpectPopup([](const ui::MenuTemplate& menu) {

@@ -1,0 +1,59 @@
+#include "app/command_line.h"
+
+#include "platform/atomic_file.h"
+#include "rules/robots_checker.h"
+#include "rules/robots_matcher.h"
+
+namespace command_line {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
+    "       vantor --check FILE               the problems crawlers would meet in FILE\n";
+
+bool ReadRobotsFile(const std::string& path, std::string& text, std::ostream& err) {
+    if (ReadWholeFile(path, text)) return true;
+    err << "vantor: cannot read " << path << "\n";
+    return false;
+}
+
+int Test(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadRobotsFile(args[1], text, err)) return kUnusable;
+    const CRobotsMatcher matcher(text);
+    int status = kAllAllowed;
+    for (size_t i = 3; i < args.size(); ++i) {
+        const RobotsVerdict verdict = matcher.Test(args[2], args[i]);
+        if (!verdict.allowed) status = kSomeDisallowed;
+        // Tab-separated, so that scripts can cut the fields apart.
+        out << (verdict.allowed ? "allowed" : "disallowed") << '\t' << args[i] << '\t'
+            << verdict.RuleText() << '\n';
+    }
+    return status;
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    if (!ReadRobotsFile(args[1], bytes, err)) return kUnusable;
+    const std::vector<RobotsFinding> findings = CheckRobotsText(bytes);
+    for (const RobotsFinding& finding : findings) out << finding.Text() << '\n';
+    return findings.empty() ? kAllAllowed : kSomeDisallowed;
+}
+
+}  // namespace
+
+std::optional<int> Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || (args[0] != "--test" && args[0] != "--check")) return std::nullopt;
+    int status = kUnusable;
+    if (args[0] == "--test" && args.size() >= 4)
+        status = Test(args, out, err);
+    else if (args[0] == "--check" && args.size() == 2)
+        status = Check(args, out, err);
+    else
+        err << kUsage;
+    out.flush();
+    return status;
+}
+
+}  // namespace command_line

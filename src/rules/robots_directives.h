@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// One line of a robots.txt as a crawler reads it (RFC 9309): a comment runs from "#" to the end
+// of its line, and the name and the value around the first ":" are trimmed. The views point into
+// the text that was read.
+struct RobotsDirective {
+    enum class Kind {
+        UserAgent,
+        Allow,
+        Disallow,
+        Other,    // any other name: Sitemap, Crawl-delay, or one no crawler knows
+        NoColon,  // text without a ":", which crawlers skip
+    };
+    Kind kind = Kind::Other;
+    std::string_view name;   // empty for NoColon
+    std::string_view value;  // for NoColon the whole line without its comment
+    int line = 0;            // from 1
+};
+
+// Calls lineFound(number, line, offset) for every line of text: number from 1, the line without
+// its end, and the offset of its first byte in text. Lines end at LF, CR LF or a lone CR, as the
+// editor's own reading splits them; a UTF-8 byte-order mark at the start is not part of line 1.
+void ForEachRobotsLine(std::string_view text,
+                       const std::function<void(int, std::string_view, size_t)>& lineFound);
+
+// Every line of text that holds more than white space and a comment, in file order.
+std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text);
+
+// The product token of a User-agent value or of a crawler's name: "*" for the value "*", else
+// the leading letters, digits, "-" and "_" ("Googlebot/2.1" gives "Googlebot"); empty when there
+// are none.
+std::string_view ProductToken(std::string_view agent);

@@ -1,0 +1,167 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "sandbox.h"
+
+namespace {
+
+constexpr std::string_view kRobots =
+    "User-agent: *\n"           // 1
+    "Disallow: /private/\n"     // 2
+    "Allow: /private/open/\n"   // 3
+    "\n"                        // 4
+    "User-agent: Googlebot\n"   // 5
+    "Disallow: /no-google/\n";  // 6
+
+struct Outcome {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunArgs(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const std::optional<int> status = command_line::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { sandbox.WriteFile("robots.txt", kRobots); }
+    std::string File() const { return sandbox.Path("robots.txt"); }
+    Sandbox sandbox;
+};
+
+TEST_F(CommandLineTest, OtherArgumentsStartTheWindow) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-platform", "offscreen"}, {"robots.txt"}, {"--tests"}})
+        EXPECT_FALSE(RunArgs(args).status.has_value());
+}
+
+TEST_F(CommandLineTest, TestTellsEachAddressWithItsDecidingLine) {
+    struct Case {
+        std::vector<std::string> urls;
+        int status;
+        std::string out;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{"/index.html", "https://example.com/private/open/a"},
+              command_line::kAllAllowed,
+              "allowed\t/index.html\tno rule matches: allowed\n"
+              "allowed\thttps://example.com/private/open/a\tline 3: Allow: /private/open/\n"},
+             {{"/robots.txt", "/private/x", "/no-google/"},
+              command_line::kSomeDisallowed,
+              "allowed\t/robots.txt\t/robots.txt is always allowed\n"
+              "disallowed\t/private/x\tline 2: Disallow: /private/\n"
+              "allowed\t/no-google/\tno rule matches: allowed\n"},
+         }) {
+        std::vector<std::string> args{"--test", File(), "ExampleBot"};
+        args.insert(args.end(), c.urls.begin(), c.urls.end());
+        const Outcome o = RunArgs(args);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(o.err, "");
+    }
+    const Outcome google =
+        RunArgs({"--test", File(), "Googlebot/2.1", "/no-google/x", "/private/x"});
+    EXPECT_EQ(google.status, command_line::kSomeDisallowed);
+    EXPECT_EQ(google.out,
+              "disallowed\t/no-google/x\tline 6: Disallow: /no-google/\n"
+              "allowed\t/private/x\tno rule matches: allowed\n");
+}
+
+TEST_F(CommandLineTest, CheckListsTheFindings) {
+    Outcome clean = RunArgs({"--check", File()});
+    EXPECT_EQ(clean.status, command_line::kAllAllowed);
+    EXPECT_EQ(clean.out, "");
+
+    sandbox.WriteFile("bad.txt", "User-agent: *\nDissallow: /x\nDisallow: tmp\n");
+    const Outcome bad = RunArgs({"--check", sandbox.Path("bad.txt")});
+    EXPECT_EQ(bad.status, command_line::kSomeDisallowed);
+    EXPECT_EQ(bad.out,
+              "Line 2: \"Dissallow\" is not a directive that crawlers know; they ignore the line\n"
+              "Line 3: the path \"tmp\" does not begin with \"/\" or \"*\"; crawlers ignore this "
+              "rule\n");
+}
+
+TEST_F(CommandLineTest, UnreadableFilesAndWrongArgumentsGiveStatusTwo) {
+    const std::string missing = sandbox.Path("missing.txt");
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--test", missing, "a", "/"},
+             {"--check", missing},
+             {"--check", sandbox.Home()},
+         }) {
+        const Outcome o = RunArgs(args);
+        EXPECT_EQ(o.status, command_line::kUnusable) << args[1];
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "vantor: cannot read " + args[1] + "\n");
+    }
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--test", File(), "a"},
+             {"--test"},
+             {"--check"},
+             {"--check", File(), "extra"},
+         }) {
+        const Outcome o = RunArgs(args);
+        EXPECT_EQ(o.status, command_line::kUnusable) << args.size();
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(o.err.starts_with("usage: vantor --test FILE AGENT URL...")) << o.err;
+    }
+}
+
+// Everything a folder holds, hidden files included.
+QStringList Contents(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    return found;
+}
+
+// The program as a script runs it: no display, a home folder of its own that must stay empty.
+TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
+    QTemporaryDir home, tmp;
+    ASSERT_TRUE(home.isValid() && tmp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VANTOR_HOME", "XDG_CONFIG_HOME",
+          "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+    env.insert("HOME", home.path());
+    env.insert("TMPDIR", tmp.path());
+
+    struct Case {
+        QStringList args;
+        int status;
+        QByteArray out;
+    };
+    const QString file = QString::fromStdString(File());
+    for (const Case& c : std::initializer_list<Case>{
+             {{"--test", file, "Googlebot", "/no-google/a", "/b"},
+              1,
+              "disallowed\t/no-google/a\tline 6: Disallow: /no-google/\n"
+              "allowed\t/b\tno rule matches: allowed\n"},
+             {{"--test", file, "ExampleBot", "/b"}, 0, "allowed\t/b\tno rule matches: allowed\n"},
+             {{"--check", file}, 0, ""},
+             {{"--check", file + ".missing"}, 2, ""},
+         }) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home.path());
+        program.start(QStringLiteral(VANTOR_BINARY), c.args);
+        ASSERT_TRUE(program.waitForFinished(-1)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << c.args.join(' ').toStdString();
+        EXPECT_EQ(program.readAllStandardOutput(), c.out);
+    }
+    EXPECT_EQ(Contents(home.path()), QStringList());
+    EXPECT_EQ(Contents(tmp.path()), QStringList());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "main_window_fixture.h"
+#include "rules/url_tester_dlg.h"
+#include "scripted_file_dialogs.h"
+
+// The main window's robots.txt tools: "Test a URL" in the Robots menu, and the problems of a file
+// reported after Open and Save.
+namespace {
+
+using ui::FileDialogRequest;
+
+FileDialogRequest Request(FileDialogRequest::Kind kind) {
+    FileDialogRequest r;
+    r.kind = kind;
+    r.initialName = "robots.txt";
+    r.filter = "Text Files (*.txt)|*.txt||";
+    if (kind == FileDialogRequest::Open)
+        r.defaultExtension = "txt";
+    else
+        r.overwritePrompt = true;
+    return r;
+}
+
+class RobotsToolsTest : public MainWindowFixture {
+protected:
+    RobotsToolsTest() {
+        sandbox.WriteSettings("[User]\r\nName=Tester\r\n[Preferences]\r\nHeader=# H\r\n");
+        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") +
+                                            RobotRecordLine("Google", "Googlebot") +
+                                            RobotRecordLine("Google 2.1", "Googlebot/2.1"));
+    }
+
+    // The status area's lines after the two it starts with.
+    static Lines StatusLines(D& d) {
+        const std::string text = d.GetDlgItemText(D::kIdStatus);
+        Lines lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start));
+        return Lines(lines.begin() + 2, lines.end());
+    }
+
+    ScriptedFileDialogs files;
+};
+
+TEST_F(RobotsToolsTest, TestAUrlAnswersForTheDocumentAsItStands) {
+    Run([&](D& d) {
+        Add(d, "/private/");  // entry 0: every robot
+        EXPECT_TRUE(d.Document().IsModified());
+        modals.Expect<CUrlTesterDlg>([](CUrlTesterDlg& t) {
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdAgent), "*");
+            t.SetDlgItemText(CUrlTesterDlg::kIdAgent, "Googlebot");
+            t.SetDlgItemText(CUrlTesterDlg::kIdAddress, "https://example.com/private/a.html");
+            t.ClickDlgItem(CUrlTesterDlg::kIdTest);
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdAnswer), "Disallowed");
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdGroup), "User-agent: * (line 3)");
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdRule), "line 4: Disallow: /private/");
+            t.ClickDlgItem(kIdCancel);
+        });
+        d.ChooseMenuCommand(D::kCmdTestUrl);
+        EXPECT_EQ(Shown(d), Lines{"/private/"}) << "the document is untouched";
+        EXPECT_TRUE(d.Document().IsModified());
+        EXPECT_EQ(StatusLines(d), Lines{});
+    });
+}
+
+TEST_F(RobotsToolsTest, OpenReportsTheFilesProblemsAtTheirLines) {
+    const std::string bad = sandbox.Scratch() + "bad.txt";
+    const std::string clean = sandbox.Scratch() + "clean.txt";
+    WriteBytes(bad, "User-agent: *\nDissallow: /tmp/\nDisallow: cgi-bin\n");
+    WriteBytes(clean, "User-agent: *\nDisallow: /tmp/\n");
+    Run([&](D& d) {
+        files.Expect(Request(FileDialogRequest::Open), clean);
+        d.ChooseMenuCommand(D::kCmdFileOpen);
+        EXPECT_EQ(StatusLines(d), Lines{}) << "nothing for a clean file";
+        files.Expect(Request(FileDialogRequest::Open), bad);
+        d.ChooseMenuCommand(D::kCmdFileOpen);
+        EXPECT_EQ(StatusLines(d),
+                  (Lines{"Problems that crawlers would meet in " + bad + ":",
+                         "Line 2: \"Dissallow\" is not a directive that crawlers know; they "
+                         "ignore the line",
+                         "Line 3: the path \"cgi-bin\" does not begin with \"/\" or \"*\"; "
+                         "crawlers ignore this rule"}));
+    });
+}
+
+TEST_F(RobotsToolsTest, SaveReportsTheWrittenFilesProblems) {
+    const std::string path = sandbox.Scratch() + "robots.txt";
+    Run([&](D& d) {
+        Add(d, "/fine/");
+        files.Expect(Request(FileDialogRequest::Save), path);
+        d.ChooseMenuCommand(D::kCmdFileSave);
+        EXPECT_EQ(StatusLines(d), Lines{}) << "nothing for a clean file";
+
+        // Two agents of the database with one product token: crawlers merge their groups.
+        for (const int entry : {1, 2}) {
+            d.SelectAsUser(D::kIdAgentList, entry);
+            Add(d, "/only-google-" + std::to_string(entry));
+        }
+        d.ChooseMenuCommand(D::kCmdFileSave);
+        // Three lines of the created-with block, the header and an empty line come first.
+        EXPECT_EQ(StatusLines(d),
+                  (Lines{"Problems that crawlers would meet in " + path + ":",
+                         "Line 12: another group for \"Googlebot/2.1\" (the first is at line 9); "
+                         "crawlers merge them into one"}));
+        EXPECT_FALSE(d.Document().IsModified());
+    });
+}
+
+}  // namespace

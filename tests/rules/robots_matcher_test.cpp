@@ -1,0 +1,259 @@
+#include "rules/robots_matcher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Reason = RobotsVerdict::Reason;
+
+struct Question {
+    const char* agent;
+    const char* address;
+    bool allowed;
+    int ruleLine;  // 0: no rule decided
+};
+
+void ExpectAnswers(std::string_view robots, std::initializer_list<Question> questions) {
+    const CRobotsMatcher matcher(robots);
+    for (const Question& q : questions) {
+        const RobotsVerdict v = matcher.Test(q.agent, q.address);
+        EXPECT_EQ(v.allowed, q.allowed) << q.agent << " " << q.address;
+        EXPECT_EQ(v.ruleLine, q.ruleLine) << q.agent << " " << q.address;
+        EXPECT_EQ(v.reason == Reason::Rule, q.ruleLine != 0) << q.agent << " " << q.address;
+    }
+}
+
+// The example file of RFC 9309.
+constexpr std::string_view kRfcExample =
+    "User-Agent: *\n"                 // 1
+    "Disallow: *.gif$\n"              // 2
+    "Disallow: /example/\n"           // 3
+    "Allow: /publications/\n"         // 4
+    "\n"                              // 5
+    "User-Agent: foobot\n"            // 6
+    "Disallow:/\n"                    // 7
+    "Allow:/example/page.html\n"      // 8
+    "Allow:/example/allowed.gif\n"    // 9
+    "\n"                              // 10
+    "User-Agent: barbot\n"            // 11
+    "User-Agent: bazbot\n"            // 12
+    "Disallow: /example/page.html\n"  // 13
+    "\n"                              // 14
+    "User-Agent: quxbot\n";           // 15
+
+TEST(RobotsMatcher, RfcExampleFile) {
+    ExpectAnswers(kRfcExample,
+                  {
+                      {"foobot", "/example/page.html", true, 8},
+                      {"foobot", "/example/allowed.gif", true, 9},
+                      {"foobot", "/example/other", false, 7},
+                      {"foobot", "/publications/", false, 7},  // the "*" group is not merged in
+                      {"FooBot/1.2", "/x", false, 7},          // product token, any case
+                      {"barbot", "/example/page.html", false, 13},
+                      {"BAZBOT", "/example/page.html", false, 13},
+                      {"barbot", "/example/other", true, 0},
+                      {"quxbot", "/example/", true, 0},  // its group has no rules
+                      {"otherbot", "/image.gif", false, 2},
+                      {"otherbot", "/image.gif?size=2", true, 0},  // "$" ends the pattern
+                      {"otherbot", "/example/x", false, 3},
+                      {"otherbot", "/publications/x", true, 4},
+                      {"", "/example/x", false, 3},
+                      {"*", "/example/x", false, 3},
+                      {"foobot-image", "/example/x", false, 3},  // another token
+                  });
+}
+
+TEST(RobotsMatcher, LongestMatchWinsAndAllowWinsATie) {
+    ExpectAnswers(
+        "User-Agent: foobot\nAllow: /example/page/\nDisallow: /example/page/disallowed.gif\n",
+        {{"foobot", "/example/page/", true, 2},
+         {"foobot", "/example/page/disallowed.gif", false, 3}});
+    ExpectAnswers("User-agent: *\nDisallow: /page\nAllow: /page\nDisallow: /p*e\n",
+                  {{"a", "/page", true, 3}, {"a", "/pa", true, 0}});
+    ExpectAnswers("User-agent: *\nAllow: /page\nDisallow: /page\n", {{"a", "/page", true, 2}});
+    // Length counts octets of the pattern, wildcards included.
+    ExpectAnswers("User-agent: *\nAllow: /a\nDisallow: /*b\n", {{"a", "/ab", false, 3}});
+}
+
+TEST(RobotsMatcher, ProductTokensKeepDigitsAndStopAtTheVersion) {
+    ExpectAnswers(
+        "User-agent: 360Spider\nDisallow: /a\n\n"     // 1
+        "User-agent: AI2Bot\nDisallow: /b\n\n"        // 4
+        "User-agent: Ai2Bot-Dolma\nDisallow: /c\n\n"  // 7
+        "User-agent: *bot\nDisallow: /d\n",           // 10: names no crawler
+        {
+            {"360Spider", "/a", false, 2},
+            {"360spider", "/b", true, 0},
+            {"AI2Bot/1.0", "/b", false, 5},
+            {"AI2Bot", "/c", true, 0},
+            {"Ai2Bot-Dolma", "/c", false, 8},
+            {"Ai2Bot-Dolma", "/b", true, 0},
+            {"xbot", "/d", true, 0},
+        });
+}
+
+TEST(RobotsMatcher, GroupsOfOneAgentAreMerged) {
+    const CRobotsMatcher matcher(
+        "user-agent: ExampleBot\ndisallow: /foo\ndisallow: /bar\n\n"
+        "user-agent: *\ndisallow: /all\n\n"
+        "user-agent: examplebot\ndisallow: /baz\n");
+    for (const char* path : {"/foo", "/bar", "/baz"})
+        EXPECT_FALSE(matcher.Test("ExampleBot", path).allowed) << path;
+    const RobotsVerdict v = matcher.Test("ExampleBot", "/baz/x");
+    EXPECT_EQ(v.ruleLine, 9);
+    EXPECT_EQ(v.GroupText(), "User-agent: ExampleBot (line 1); User-agent: examplebot (line 8)");
+    EXPECT_TRUE(matcher.Test("ExampleBot", "/all").allowed);
+}
+
+TEST(RobotsMatcher, AnswersAndTheirTexts) {
+    const CRobotsMatcher matcher(
+        "Disallow: /before-any-agent\n"
+        "User-agent: Googlebot\n"
+        "User-agent: Bingbot\n"
+        "Disallow: /private/ # old area\n"
+        "Disallow:\n"
+        "Sitemap: https://example.com/sitemap.xml\n"
+        "User-agent: CCBot\n"
+        "Disallow:\n");
+    struct Case {
+        const char* agent;
+        const char* address;
+        Reason reason;
+        const char* answer;
+        const char* group;
+        const char* rule;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"bingbot", "https://www.example.com/private/x?y=1#top", Reason::Rule, "Disallowed",
+              "User-agent: Bingbot (line 3)", "line 4: Disallow: /private/"},
+             {"Googlebot", "/public", Reason::NoRule, "Allowed", "User-agent: Googlebot (line 2)",
+              "no rule matches: allowed"},
+             {"Googlebot", "http://example.com/robots.txt", Reason::RobotsTxt, "Allowed",
+              "User-agent: Googlebot (line 2)", "/robots.txt is always allowed"},
+             {"CCBot", "/anything", Reason::NoRule, "Allowed", "User-agent: CCBot (line 7)",
+              "no rule matches: allowed"},
+             {"OtherBot", "/before-any-agent", Reason::NoGroup, "Allowed",
+              "no group applies: allowed", "no group applies: allowed"},
+         }) {
+        const RobotsVerdict v = matcher.Test(c.agent, c.address);
+        EXPECT_EQ(v.reason, c.reason) << c.address;
+        EXPECT_EQ(v.AnswerText(), c.answer) << c.address;
+        EXPECT_EQ(v.GroupText(), c.group) << c.address;
+        EXPECT_EQ(v.RuleText(), c.rule) << c.address;
+    }
+}
+
+TEST(RobotsMatcher, RobotsTxtIsAlwaysAllowed) {
+    ExpectAnswers("User-agent: *\nDisallow: /\n", {{"a", "/robots.txt", true, 0},
+                                                   {"a", "/robots.txt?fresh=1", true, 0},
+                                                   {"a", "/%72obots.txt", true, 0},
+                                                   {"a", "/robots.txt.bak", false, 2},
+                                                   {"a", "/ROBOTS.TXT", false, 2}});
+}
+
+TEST(RobotsMatcher, EmptyOrUnreadableFilesAllowEverything) {
+    for (std::string_view text :
+         {std::string_view(""), std::string_view("# nothing\n"), std::string_view("Disallow: /\n"),
+          std::string_view("User-agent: *\nDisallow:\n"),
+          std::string_view("User-agent: *\nDisallow: private\n"),
+          std::string_view("User agent: *\nDisallow: /\n")}) {
+        const RobotsVerdict v = CRobotsMatcher(text).Test("Googlebot", "/private");
+        EXPECT_TRUE(v.allowed) << text;
+        EXPECT_NE(v.reason, Reason::Rule) << text;
+    }
+}
+
+TEST(RobotsMatcher, PercentEncodingIsComparedNormalized) {
+    ExpectAnswers(
+        "User-agent: *\n"
+        "Disallow: /foo/bar/%E3%83%84\n"  // 2
+        "Disallow: /raw/\xE3\x83\x84\n"   // 3
+        "Disallow: /foo/bar/%62%61%7A\n"  // 4
+        "Disallow: /a%2Fb\n"              // 5
+        "Disallow: /my file\n",           // 6
+        {
+            {"a", "/foo/bar/\xE3\x83\x84", false, 2},
+            {"a", "/foo/bar/%e3%83%84", false, 2},
+            {"a", "/raw/%E3%83%84", false, 3},
+            {"a", "/foo/bar/baz", false, 4},
+            {"a", "/foo/bar/%62az", false, 4},
+            {"a", "/a%2fb", false, 5},
+            {"a", "/a/b", true, 0},  // an encoded "/" is not a path separator
+            {"a", "/my%20file", false, 6},
+        });
+}
+
+TEST(RobotsMatcher, PathOfAddress) {
+    for (const auto& [address, path] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"https://example.com/a/b?c=d#e", "/a/b?c=d"},
+             {"http://example.com", "/"},
+             {"http://example.com?q=1", "/?q=1"},
+             {"http://example.com;p", "/;p"},
+             {"http://example.com#top", "/"},
+             {"//example.com/x", "/x"},
+             {"example.com/x", "/x"},
+             {"/x?y", "/x?y"},
+             {"/a/http://b/c", "/a/http://b/c"},
+             {"  /x  ", "/x"},
+             {"", "/"},
+         })
+        EXPECT_EQ(CRobotsMatcher::PathOfAddress(address), path) << address;
+}
+
+TEST(RobotsMatcher, NormalizePath) {
+    for (const auto& [raw, normalized] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/foo/bar?baz=quz", "/foo/bar?baz=quz"},
+             {"/foo/bar/\xE3\x83\x84", "/foo/bar/%E3%83%84"},
+             {"/foo/bar/%e3%83%84", "/foo/bar/%E3%83%84"},
+             {"/foo/bar/%62%61%7A", "/foo/bar/baz"},
+             {"/%7e%2D%2e%5F", "/~-._"},
+             {"/a%2fb", "/a%2Fb"},
+             {"/100%", "/100%25"},
+             {"/%zz", "/%25zz"},
+             {"/%4", "/%254"},
+             {"/a b\t", "/a%20b%09"},
+             {"/*.gif$", "/*.gif$"},
+         })
+        EXPECT_EQ(CRobotsMatcher::NormalizePath(raw), normalized) << raw;
+}
+
+TEST(RobotsMatcher, PatternMatches) {
+    struct Case {
+        const char* pattern;
+        const char* path;
+        bool matches;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/", "/anything", true},
+             {"/fish", "/fish", true},
+             {"/fish", "/fish.html", true},
+             {"/fish", "/Fish.asp", false},
+             {"/fish", "/fis", false},
+             {"/fish*", "/fishheads", true},
+             {"/*.php", "/index.php", true},
+             {"/*.php", "/folder/any.php.file.html", true},
+             {"/*.php", "/windows.PHP", false},
+             {"/*.php$", "/filename.php", true},
+             {"/*.php$", "/filename.php?parameters", false},
+             {"/*.php$", "/filename.php/", false},
+             {"/fish*.php", "/fishheads/catfish.php?parameters", true},
+             {"/fish*.php", "/Fish.PHP", false},
+             {"*.gif$", "/a.gif", true},
+             {"/a*b*c$", "/aXbYc", true},
+             {"/a*b*c$", "/aXbYcZ", false},
+             {"/a*b*c$", "/abcbc", true},
+             {"/a*bc$", "/abc", true},
+             {"/ab*b$", "/ab", false},
+             {"/a$b", "/a$b", true},
+             {"/a$b", "/a", false},
+             {"/**", "/", true},
+             {"/$", "/", true},
+             {"/$", "/x", false},
+             {"*", "/", true},
+             {"/x*$", "/x", true},
+         })
+        EXPECT_EQ(CRobotsMatcher::PatternMatches(c.pattern, c.path), c.matches)
+            << c.pattern << " " << c.path;
+}
+
+}  // namespace
