@@ -1,5 +1,6 @@
 // robots.txt reader: any bytes load without a crash, and open -> save -> open keeps every
-// agent's rules; saving the second time gives the same text, and nothing is asked about again.
+// agent's rules, its kept lines and the lines outside every group; saving the second time gives
+// the same text, and nothing is asked about again.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,14 +12,31 @@
 
 namespace {
 
-using Rules = std::vector<std::pair<std::string, std::vector<std::string>>>;
+struct AgentRules {
+    std::string name;
+    // An agent with kept lines and no Disallow line may come back with an empty Disallow, which
+    // keeps its group apart from the next and means nothing more: its list counts only when it
+    // is all the agent has.
+    bool onlyAnEmptyList;
+    std::vector<std::string> paths;
+    std::vector<std::string> kept;
+    bool operator==(const AgentRules&) const = default;
+};
+
+struct Rules {
+    std::vector<AgentRules> agents;
+    std::vector<std::string> outside;
+    bool operator==(const Rules&) const = default;
+};
 
 Rules StoredRules(CSessionFile& session) {
     Rules rules;
-    session.ForEachStoredList([&](std::string_view name,
-                                  const std::vector<std::string_view>& paths) {
-        rules.emplace_back(std::string(name), std::vector<std::string>(paths.begin(), paths.end()));
+    session.ForEachStoredList([&](const CSessionFile::StoredRules& stored) {
+        rules.agents.push_back({std::string(stored.name), stored.hasList && stored.kept.empty(),
+                                std::vector<std::string>(stored.paths.begin(), stored.paths.end()),
+                                std::vector<std::string>(stored.kept.begin(), stored.kept.end())});
     });
+    rules.outside = session.DocumentLines();
     return rules;
 }
 
@@ -61,5 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!asked);
     FUZZ_CHECK(StoredRules(second) == opened);
     FUZZ_CHECK(CRobotsWriter::BuildRobotsText("# H", second, "\n") == saved);
+
+    // Declining every unknown agent keeps the same rules, under the same names: an agent that no
+    // database knows is spelled as the file spells it either way.
+    fuzz::WriteScratch("userbots.rdb", "");
+    fuzz::RemoveScratch("session3.ini");
+    CSessionFile declined(fuzz::ScratchDir() + "session3.ini");
+    reader.LoadRobotsFile(input, declined, [](const std::string&) { return false; });
+    FUZZ_CHECK(StoredRules(declined) == opened);
     return 0;
 }

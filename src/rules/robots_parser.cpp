@@ -7,10 +7,6 @@
 
 namespace {
 
-enum class Field { Other, UserAgent, Disallow, Allow };
-
-// Directive names are matched on their ASCII letters without regard to case, and nothing else:
-// crawlers do not fold other characters, so neither may the editor.
 bool IsName(std::string_view field, std::string_view lowerName) {
     if (field.size() != lowerName.size()) return false;
     for (size_t i = 0; i < field.size(); ++i) {
@@ -21,25 +17,40 @@ bool IsName(std::string_view field, std::string_view lowerName) {
     return true;
 }
 
-Field FieldOf(std::string_view field) {
-    if (IsName(field, "user-agent")) return Field::UserAgent;
-    if (IsName(field, "disallow")) return Field::Disallow;
-    if (IsName(field, "allow")) return Field::Allow;
-    return Field::Other;
-}
-
+// Where a group's lines start in each array, and where they end.
 struct GroupAt {
-    size_t first = 0;      // its first agent line
-    size_t disallows = 0;  // its first Disallow line
-    size_t end = 0;
+    size_t agents = 0, agentsEnd = 0;
+    size_t disallows = 0, disallowsEnd = 0;
+    size_t others = 0, othersEnd = 0;
 };
 
 }  // namespace
 
+RobotsField RobotsFieldOf(std::string_view field) {
+    if (IsName(field, "user-agent")) return RobotsField::UserAgent;
+    if (IsName(field, "disallow")) return RobotsField::Disallow;
+    if (IsName(field, "allow")) return RobotsField::Allow;
+    if (IsName(field, "sitemap")) return RobotsField::Sitemap;
+    if (IsName(field, "host")) return RobotsField::Host;
+    return RobotsField::Other;
+}
+
+std::string_view RobotsFieldNameOfLine(std::string_view line) {
+    const size_t colon = line.find(':');
+    return colon == std::string_view::npos ? std::string_view() : TrimView(line.substr(0, colon));
+}
+
+std::optional<RobotsField> RobotsFieldOfLine(std::string_view line) {
+    line = TrimView(line);
+    if (line.empty() || line.front() == '#' || line.find(':') == std::string_view::npos)
+        return std::nullopt;
+    return RobotsFieldOf(RobotsFieldNameOfLine(line));
+}
+
 ParsedRobots ParseRobotsTxt(std::string_view text) {
     ParsedRobots parsed;
     std::vector<GroupAt> at;
-    bool inAgentRun = false;  // the last field line was a User-agent line
+    bool inAgentRun = false;  // the last rule line seen was a User-agent line
     int number = 0;
     text = SkipByteOrderMark(text);
     const char* pos = text.data();
@@ -66,33 +77,38 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view value = line.substr(colon + 1);
-        switch (FieldOf(TrimView(line.substr(0, colon)))) {
-            case Field::UserAgent:
-                if (!inAgentRun) at.push_back({parsed.lines.size(), 0, 0});
-                parsed.lines.push_back({TrimView(value), number});
-                at.back().disallows = at.back().end = parsed.lines.size();
-                inAgentRun = true;
-                break;
-            case Field::Disallow:
-                if (!at.empty()) {
-                    parsed.lines.push_back({value, number});
-                    at.back().end = parsed.lines.size();
-                }
-                inAgentRun = false;
-                break;
-            case Field::Allow:
-                inAgentRun = false;
-                break;
-            case Field::Other:
-                break;
+        const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
+        if (field == RobotsField::UserAgent) {
+            if (!inAgentRun) {
+                const GroupAt g{parsed.agentLines.size(),    parsed.agentLines.size(),
+                                parsed.disallowLines.size(), parsed.disallowLines.size(),
+                                parsed.otherLines.size(),    parsed.otherLines.size()};
+                at.push_back(g);
+            }
+            parsed.agentLines.push_back({TrimView(line.substr(colon + 1)), number});
+            at.back().agentsEnd = parsed.agentLines.size();
+            inAgentRun = true;
+            continue;
+        }
+        if (field == RobotsField::Disallow || field == RobotsField::Allow) inAgentRun = false;
+        if (at.empty() || IsSiteField(field)) {
+            parsed.outside.push_back({line, number});
+        } else if (field == RobotsField::Disallow) {
+            parsed.disallowLines.push_back({line.substr(colon + 1), number});
+            at.back().disallowsEnd = parsed.disallowLines.size();
+        } else {
+            parsed.otherLines.push_back({line, number});
+            at.back().othersEnd = parsed.otherLines.size();
         }
     }
     // The lines are all in place now: the groups can point into them.
-    const std::span<const RobotsLine> lines(parsed.lines);
+    const std::span<const RobotsLine> agents(parsed.agentLines);
+    const std::span<const RobotsLine> disallows(parsed.disallowLines);
+    const std::span<const RobotsLine> others(parsed.otherLines);
     parsed.groups.reserve(at.size());
     for (const GroupAt& g : at)
-        parsed.groups.push_back({lines.subspan(g.first, g.disallows - g.first),
-                                 lines.subspan(g.disallows, g.end - g.disallows)});
+        parsed.groups.push_back({agents.subspan(g.agents, g.agentsEnd - g.agents),
+                                 disallows.subspan(g.disallows, g.disallowsEnd - g.disallows),
+                                 others.subspan(g.others, g.othersEnd - g.others)});
     return parsed;
 }

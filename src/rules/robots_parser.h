@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,23 +11,46 @@ struct RobotsLine {
     int line = 0;
 };
 
-// A group of a robots.txt: the user agents of consecutive User-agent lines and the Disallow
-// lines that follow them, in file order.
+// A group of a robots.txt: the user agents of consecutive User-agent lines, the Disallow lines
+// that follow them and the group's other field lines, each in file order.
 struct RobotsGroup {
     std::span<const RobotsLine> agents;     // trimmed
     std::span<const RobotsLine> disallows;  // the text after the first ":", as written
+    std::span<const RobotsLine> others;     // whole lines, trimmed (Allow, Crawl-delay, ...)
 };
 
-// The groups of a robots.txt text. The lines of all groups are kept in one array, each group's
-// agents followed by its Disallow lines; the values are views into the text.
+// The groups of a robots.txt text, and the lines that belong to none. The values are views into
+// the text; each kind of line of all groups is kept in one array, group after group.
 struct ParsedRobots {
-    std::vector<RobotsLine> lines;
+    std::vector<RobotsLine> agentLines;
+    std::vector<RobotsLine> disallowLines;
+    std::vector<RobotsLine> otherLines;
     std::vector<RobotsGroup> groups;
+    // Whole lines, trimmed: every field line before the first User-agent line, and the Sitemap
+    // and Host lines wherever they stand (IsSiteField).
+    std::vector<RobotsLine> outside;
 };
 
-// Reads a robots.txt text. Only User-agent and Disallow lines count (and Allow, which ends a run
-// of agents); comments and other lines are skipped. Consecutive User-agent lines form one group;
-// a rule line ends the run of agents, so the next User-agent line starts a new group. Disallow
-// lines before the first User-agent line belong to no group. Lines end at LF, CR LF or a lone
-// CR; a byte-order mark at the start is skipped.
+// The directives that the editor tells apart.
+enum class RobotsField { Other, UserAgent, Disallow, Allow, Sitemap, Host };
+
+// Sitemap and Host lines name the site, not a crawler's rules: they belong to no group, wherever
+// they stand.
+inline bool IsSiteField(RobotsField field) {
+    return field == RobotsField::Sitemap || field == RobotsField::Host;
+}
+
+// The directive of a field name. Names are matched on their ASCII letters without regard to case,
+// and nothing else: crawlers do not fold other characters, so neither may the editor.
+RobotsField RobotsFieldOf(std::string_view fieldName);
+// The directive of a whole line ("Allow: /x"), trimmed; nothing for a line that the parser skips
+// (empty, a comment, no ":").
+std::optional<RobotsField> RobotsFieldOfLine(std::string_view line);
+// The field name of a whole line, trimmed; empty for a line without ":".
+std::string_view RobotsFieldNameOfLine(std::string_view line);
+
+// Reads a robots.txt text. Comments and lines without ":" are skipped. Consecutive User-agent
+// lines form one group; a Disallow or Allow line ends the run of agents, so the next User-agent
+// line starts a new group (other lines, Crawl-delay among them, do not: RFC 9309). Lines end at
+// LF, CR LF or a lone CR; a byte-order mark at the start is skipped.
 ParsedRobots ParseRobotsTxt(std::string_view text);

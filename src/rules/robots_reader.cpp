@@ -102,6 +102,18 @@ std::string CRobotsReader::RefusedAgentMessage(const std::string& agent) {
            "robot database cannot store.  Its rules are kept in the document.";
 }
 
+std::string CRobotsReader::KeptWithoutRecordLine(const std::string& agent) {
+    return "The rules of " + agent +
+           " are kept in the document; it has no record in your robot databases.";
+}
+
+std::string CRobotsReader::DocumentLinesLine(size_t count) {
+    return std::to_string(count) +
+           (count == 1 ? " line outside the robots' records (Sitemap, Host, ...) is"
+                       : " lines outside the robots' records (Sitemap, Host, ...) are") +
+           " kept and saved with the document.";
+}
+
 std::string CRobotsReader::AddedRobotDescription(const std::string& path) {
     return "This bot was found in " + path + " and was added to this list by Vantor.";
 }
@@ -127,6 +139,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
     std::deque<std::string> sections;  // the section names that agents and byName point to
     std::unordered_set<std::string> refused;
+    std::unordered_set<std::string, NoCaseHash, NoCaseEqual> declined;
     const ParsedRobots parsed = ParseRobotsTxt(text);
     agents.reserve(parsed.groups.size());
     for (const RobotsGroup& group : parsed.groups) {
@@ -141,8 +154,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
             if (!name) {
                 unknown.assign(agent);
                 bool stored = false;
-                if (RobotRecord::CanCarry(unknown)) {
-                    if (!askToAdd || !askToAdd(unknown)) continue;  // declined: no rules here
+                const bool carried = RobotRecord::CanCarry(unknown);
+                const bool accepted = carried && askToAdd && askToAdd(unknown);
+                if (accepted) {
                     RobotRecord record;
                     record.Name = unknown;
                     record.UserAgent = unknown;
@@ -153,6 +167,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
                 if (stored) {
                     ++outcome.robotsAdded;
                     name = userIndex.Appended(unknown);
+                } else if (carried && !accepted) {
+                    // Only the database is left as it was: the agent's rules are the file's.
+                    if (declined.insert(unknown).second) outcome.declinedAgents.push_back(unknown);
                 } else if (refused.insert(unknown).second) {
                     // No record can hold it; its rules stay in the document all the same.
                     outcome.refusedAgents.push_back(unknown);
@@ -171,16 +188,33 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
             }
             auto it = byName.find(section);
             if (it == byName.end()) {
-                const std::string_view kept = sections.emplace_back(section);
-                it = byName.emplace(kept, agents.size()).first;
-                agents.push_back({kept, agent, {}});
+                const std::string_view sectionName = sections.emplace_back(section);
+                it = byName.emplace(sectionName, agents.size()).first;
+                agents.push_back({sectionName, agent, {}, {}});
             }
-            std::vector<std::string_view>& paths = agents[it->second].paths;
-            paths.reserve(paths.size() + group.disallows.size());
-            for (const RobotsLine& disallow : group.disallows) paths.push_back(disallow.value);
+            // Sized once; an agent named in many groups grows its lists as vectors grow, not by
+            // one group at a time.
+            CSessionFile::LoadedAgent& loaded = agents[it->second];
+            if (loaded.paths.empty()) loaded.paths.reserve(group.disallows.size());
+            for (const RobotsLine& disallow : group.disallows)
+                loaded.paths.push_back(disallow.value);
+            if (loaded.kept.empty()) loaded.kept.reserve(group.others.size());
+            for (const RobotsLine& other : group.others) loaded.kept.push_back(other.value);
         }
     }
-    session.ReplaceAll(agents);
+    // An agent declined once and added at a later group has its record after all.
+    std::erase_if(outcome.declinedAgents,
+                  [&](const std::string& agent) { return userIndex.Find(agent) != nullptr; });
+    // The lines outside every group in the order they are saved in: the rules before the first
+    // group, then the lines that name the site (CRobotsWriter), each in file order.
+    std::vector<std::string_view> outside;
+    outside.reserve(parsed.outside.size());
+    for (const bool site : {false, true})
+        for (const RobotsLine& line : parsed.outside)
+            if (IsSiteField(RobotsFieldOfLine(line.value).value_or(RobotsField::Other)) == site)
+                outside.push_back(line.value);
+    outcome.documentLines = outside.size();
+    session.ReplaceAll(agents, outside);
     // The user-defined database writes itself back here if an agent was added.
     return outcome;
 }

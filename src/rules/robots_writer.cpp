@@ -4,6 +4,7 @@
 
 #include "platform/site.h"
 #include "platform/strings.h"
+#include "rules/robots_parser.h"
 #include "rules/session_file.h"
 
 namespace {
@@ -51,19 +52,56 @@ std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile
     // Each stored path line becomes a Disallow line a few bytes longer: room for all of them
     // is made once.
     text.reserve(text.size() + 2 * session.ApproximateSize());
-    // Every agent with a stored list is written, however many there are.
-    session.ForEachStoredList([&](std::string_view name,
-                                  const std::vector<std::string_view>& paths) {
+    // The lines outside every group: Sitemap and Host lines name the site and go at the end;
+    // the others stood before the first User-agent line, and go before the first group, where
+    // they still belong to none (at the end they would join the last group).
+    const std::vector<std::string> documentLines = session.DocumentLines();
+    const auto writeDocumentLines = [&](bool atEnd) {
+        bool first = true;
+        for (const std::string& line : documentLines) {
+            const std::optional<RobotsField> field = RobotsFieldOfLine(line);
+            // A User-agent line here would start a group of its own.
+            if (!field || *field == RobotsField::UserAgent) continue;
+            if (atEnd != IsSiteField(*field)) continue;
+            text += separator;
+            if (first) text += separator;
+            first = false;
+            text += line;
+        }
+    };
+    writeDocumentLines(false);
+    // A group without a Disallow or Allow line would take in the User-agent lines of the next
+    // group (RFC 9309) and with them its rules: such a group gets an empty Disallow, which
+    // allows all, once a next group comes. It goes where an empty list's would, after the
+    // User-agent line, so that the saved file opens to a document that saves the same.
+    std::optional<size_t> openGroupAt;
+    std::vector<std::string_view> kept;  // the kept lines of the group being written
+    // Every agent with stored rules is written, however many there are.
+    session.ForEachStoredList([&](const CSessionFile::StoredRules& rules) {
         constexpr std::string_view kUserAgentField = "User-agent: ";
         constexpr std::string_view kDisallowField = "Disallow: ";
-        // A lone User-agent line would join the next group (RFC 9309) and take its rules; an
-        // empty Disallow keeps the meaning of a list that holds only empty paths: allow all.
+        // An empty Disallow keeps the meaning of a list that holds only empty paths: allow all.
         constexpr std::string_view kAllowAll = "Disallow:";
+        if (openGroupAt) text.insert(*openGroupAt, std::string(separator).append(kAllowAll));
+        // Only kept lines that read back as this group's own are written: the Disallow list is
+        // the editor's, and the reader never keeps the other kinds here.
+        bool open = rules.paths.empty() && !rules.hasList;
+        kept.clear();
+        for (const std::string_view line : rules.kept) {
+            const std::optional<RobotsField> field = RobotsFieldOfLine(line);
+            if (!field || *field == RobotsField::UserAgent || *field == RobotsField::Disallow ||
+                IsSiteField(*field))
+                continue;
+            kept.push_back(line);
+            if (*field == RobotsField::Allow) open = false;
+        }
+        const bool allowAll = rules.hasList && rules.paths.empty();
         // The group's size is known before it is written, so it is copied through a pointer.
-        size_t bytes = 2 * separator.size() + kUserAgentField.size() + name.size();
-        for (const std::string_view path : paths)
+        size_t bytes = 2 * separator.size() + kUserAgentField.size() + rules.name.size();
+        for (const std::string_view path : rules.paths)
             bytes += separator.size() + kDisallowField.size() + path.size();
-        if (paths.empty()) bytes += separator.size() + kAllowAll.size();
+        if (allowAll) bytes += separator.size() + kAllowAll.size();
+        for (const std::string_view line : kept) bytes += separator.size() + line.size();
         const size_t at = text.size();
         text.resize(at + bytes);
         char* p = text.data() + at;
@@ -74,17 +112,24 @@ std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile
         put(separator);
         put(separator);
         put(kUserAgentField);
-        put(name);
-        for (const std::string_view path : paths) {
+        put(rules.name);
+        openGroupAt = open ? std::optional<size_t>(static_cast<size_t>(p - text.data()))
+                           : std::nullopt;
+        for (const std::string_view path : rules.paths) {
             put(separator);
             put(kDisallowField);
             put(path);
         }
-        if (paths.empty()) {
+        if (allowAll) {
             put(separator);
             put(kAllowAll);
         }
+        for (const std::string_view line : kept) {
+            put(separator);
+            put(line);
+        }
     });
+    writeDocumentLines(true);
     return text;
 }
 

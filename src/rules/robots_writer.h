@@ -7,7 +7,8 @@
 class CSessionFile;
 
 // Turns the document into robots.txt text: the stamped header, then one record per user agent
-// with stored rules, in the order of the session file.
+// with stored rules, in the order of the session file, each with its kept lines after its
+// Disallow lines, and the loaded file's lines outside every group.
 class CRobotsWriter final {
 public:
     static constexpr std::string_view kTimestampPlaceholder = "---timestamp---";
@@ -21,7 +22,8 @@ public:
     static std::string FormatTimestamp(const QDateTime& moment);
 
     // The stamped header (or "# robots.txt" when it is empty) and the records, lines separated
-    // by separator, no separator after the last.
+    // by separator, no separator after the last. A document without kept lines gives the
+    // header and the records alone.
     static std::string BuildRobotsText(std::string_view header, CSessionFile& session,
                                        std::string_view separator);
 

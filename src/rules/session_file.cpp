@@ -9,6 +9,16 @@ namespace {
 constexpr std::string_view kDatabase = "Database";
 constexpr std::string_view kListCount = "ListCount";
 constexpr std::string_view kUserAgent = "UserAgent";
+// A kept line is stored as Kept0, Kept1, ... with the highest index in KeptCount: names that no
+// other key of a section has.
+constexpr std::string_view kKeptPrefix = "Kept";
+constexpr std::string_view kKeptCount = "KeptCount";
+// The lines outside every group are kept as Outside0, Outside1, ... with the highest index in
+// OutsideCount, in the section of the empty name: no robot has it, so the writer never writes it
+// as a group, and its keys differ from those of an empty agent's list.
+constexpr std::string_view kDocumentSection = "";
+constexpr std::string_view kOutsidePrefix = "Outside";
+constexpr std::string_view kOutsideCount = "OutsideCount";
 
 // The index of a path key: a decimal number written as WriteInt writes it ("0", "17"), or -1.
 long long PathIndex(std::string_view key) {
@@ -20,6 +30,57 @@ long long PathIndex(std::string_view key) {
     }
     return index;
 }
+
+// The index of a prefixed key ("Kept3" with the prefix "Kept"), or -1.
+long long PrefixedIndex(std::string_view key, std::string_view prefix) {
+    if (key.size() <= prefix.size() || !EqualsNoCase(key.substr(0, prefix.size()), prefix))
+        return -1;
+    return PathIndex(key.substr(prefix.size()));
+}
+
+// The values of keys 0 to last in index order, as a lookup would find them (the first line of a
+// key wins), each through take.
+template <class Take>
+void InIndexOrder(std::vector<std::pair<long long, std::string_view>>& numbered, int last,
+                  Take&& take) {
+    // Keys are nearly always in order.
+    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(numbered.begin(), numbered.end(), byIndex))
+        std::stable_sort(numbered.begin(), numbered.end(), byIndex);
+    long long previous = -1;
+    for (const auto& [index, value] : numbered) {
+        if (index > last) break;
+        if (index == previous) continue;
+        previous = index;
+        take(value);
+    }
+}
+
+// Numbered key names ("0", "1", ... or "Kept0", ...) back to back in one buffer that is sized
+// first and never moves, so that INI lines can point into it.
+class KeyNames final {
+public:
+    KeyNames(std::string_view prefix, size_t count) {
+        m_text.reserve(count * (prefix.size() + 7));
+        std::vector<size_t> ends;
+        ends.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            m_text += prefix;
+            m_text += std::to_string(i);
+            ends.push_back(m_text.size());
+        }
+        m_names.reserve(count);
+        for (size_t i = 0, at = 0; i < count; at = ends[i], ++i)
+            m_names.emplace_back(m_text.data() + at, ends[i] - at);
+    }
+    KeyNames(const KeyNames&) = delete;
+    KeyNames& operator=(const KeyNames&) = delete;
+    std::string_view operator[](size_t i) const { return m_names[i]; }
+
+private:
+    std::string m_text;
+    std::vector<std::string_view> m_names;
+};
 
 }  // namespace
 
@@ -45,104 +106,154 @@ void CSessionFile::StoreList(std::string_view agent, int database,
         m_file.WriteString(section, std::to_string(i), paths[i]);
 }
 
-bool CSessionFile::CollectList(std::string_view section,
-                               std::vector<std::string_view>& paths) {
+bool CSessionFile::CollectRules(std::string_view section, StoredRules& rules, bool outside) {
     bool found = false;
     const bool collected = CollectLines(
-        [&](auto&& lineVisit) { found = m_file.VisitSection(section, lineVisit); }, paths);
+        [&](auto&& lineVisit) { found = m_file.VisitSection(section, lineVisit); }, rules,
+        outside);
     return found && collected;
 }
 
-void CSessionFile::NoteLine(const IniFile::Line& line, std::string_view& listCount,
-                            bool& haveListCount) {
+void CSessionFile::NoteLine(const IniFile::Line& line, bool outside) {
     if (line.raw) return;
     const long long index = PathIndex(line.key);
     if (index >= 0) {
         m_numbered.emplace_back(index, line.value);
-    } else if (!haveListCount && EqualsNoCase(line.key, kListCount)) {
-        listCount = line.value;
-        haveListCount = true;
+    } else if (const long long kept =
+                   PrefixedIndex(line.key, outside ? kOutsidePrefix : kKeptPrefix);
+               kept >= 0) {
+        m_keptNumbered.emplace_back(kept, line.value);
+    } else if (!m_haveListCount && EqualsNoCase(line.key, kListCount)) {
+        m_listCount = line.value;
+        m_haveListCount = true;
+    } else if (!m_haveKeptCount && EqualsNoCase(line.key, outside ? kOutsideCount : kKeptCount)) {
+        m_keptCount = line.value;
+        m_haveKeptCount = true;
     }
 }
 
-bool CSessionFile::CollectNumbered(std::string_view listCount,
-                                   std::vector<std::string_view>& paths) {
-    const int last = IniFile::ParseInt(listCount, -1);
-    if (last < 0) return false;
-    // Keys are nearly always in order; the first line of a key wins, as a lookup would find it.
-    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(m_numbered.begin(), m_numbered.end(), byIndex))
-        std::stable_sort(m_numbered.begin(), m_numbered.end(), byIndex);
-    long long previous = -1;
-    for (const auto& [index, value] : m_numbered) {
-        if (index > last) break;
-        if (index == previous) continue;
-        previous = index;
-        // Cut, then trim: blanks before the cut must not end the path.
-        const std::string_view path = TrimView(CutView(TrimView(value), kValueBuffer - 1));
-        if (!path.empty()) paths.push_back(path);
+bool CSessionFile::CollectNoted(StoredRules& rules) {
+    m_paths.clear();
+    m_kept.clear();
+    const int last = IniFile::ParseInt(m_listCount, -1);
+    rules.hasList = last >= 0;
+    if (rules.hasList) {
+        InIndexOrder(m_numbered, last, [this](std::string_view value) {
+            // Cut, then trim: blanks before the cut must not end the path.
+            const std::string_view path = TrimView(CutView(TrimView(value), kValueBuffer - 1));
+            if (!path.empty()) m_paths.push_back(path);
+        });
     }
-    return true;
+    // A kept line is never cut: a shorter Allow pattern would let a crawler read more.
+    InIndexOrder(m_keptNumbered, IniFile::ParseInt(m_keptCount, -1), [this](std::string_view value) {
+        const std::string_view line = TrimView(value);
+        if (!line.empty()) m_kept.push_back(line);
+    });
+    rules.paths = m_paths;
+    rules.kept = m_kept;
+    return rules.hasList || !m_kept.empty();
 }
 
 std::optional<std::vector<std::string>> CSessionFile::ReadList(std::string_view agent) {
-    std::vector<std::string_view> views;
-    if (!CollectList(SectionOf(agent), views)) return std::nullopt;
-    return std::vector<std::string>(views.begin(), views.end());
+    StoredRules rules;
+    if (!CollectRules(SectionOf(agent), rules) || !rules.hasList) return std::nullopt;
+    return std::vector<std::string>(rules.paths.begin(), rules.paths.end());
 }
 
 int CSessionFile::StoredCount(std::string_view agent) {
     return m_file.GetInt(SectionOf(agent), kListCount, -1);
 }
 
-void CSessionFile::Forget(std::string_view agent) { m_file.DeleteSection(SectionOf(agent)); }
+int CSessionFile::UsedCount(std::string_view agent) {
+    const std::string section = SectionOf(agent);
+    const int count = m_file.GetInt(section, kListCount, -1);
+    if (count >= 0) return count;
+    StoredRules rules;
+    return CollectRules(section, rules) ? 0 : -1;
+}
 
-void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents) {
-    // The section names and the numbers of the keys, back to back in buffers that are sized
-    // first and never move, so the lines can point into them.
+std::vector<std::string> CSessionFile::KeptLines(std::string_view agent) {
+    StoredRules rules;
+    CollectRules(SectionOf(agent), rules);
+    return std::vector<std::string>(rules.kept.begin(), rules.kept.end());
+}
+
+std::vector<std::string> CSessionFile::DocumentLines() {
+    StoredRules rules;
+    CollectRules(kDocumentSection, rules, true);
+    return std::vector<std::string>(rules.kept.begin(), rules.kept.end());
+}
+
+void CSessionFile::Forget(std::string_view agent) {
+    const std::string section = SectionOf(agent);
+    if (m_file.GetInt(section, kKeptCount, -1) >= 0 ||
+        (section == kDocumentSection && m_file.GetInt(section, kOutsideCount, -1) >= 0))
+        m_file.WriteInt(section, kListCount, -1);
+    else
+        m_file.DeleteSection(section);
+}
+
+void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
+                              std::span<const std::string_view> documentLines) {
     size_t longest = 0;
+    size_t longestKept = 0;
     size_t nameBytes = 0;
+    size_t lineCount = documentLines.size() + 2;
     for (const LoadedAgent& agent : agents) {
         longest = std::max(longest, agent.paths.size());
+        longestKept = std::max(longestKept, agent.kept.size());
         nameBytes += std::min(agent.name.size(), kMaxAgentLength);
+        lineCount += agent.paths.size() + agent.kept.size() + 4;
     }
-    std::string numbers;
-    std::vector<std::string_view> number;
-    number.reserve(longest);
-    numbers.reserve(longest * 7);
-    for (size_t i = 0; i < longest; ++i) numbers += std::to_string(i);
-    for (size_t i = 0, at = 0; i < longest; ++i) {
-        const size_t digits = std::to_string(i).size();
-        number.emplace_back(numbers.data() + at, digits);
-        at += digits;
-    }
+    const KeyNames number("", longest);
+    const KeyNames kept(kKeptPrefix, longestKept);
+    const KeyNames outside(kOutsidePrefix, documentLines.size());
+    // The highest index of a list of n lines: the number in the key name of its last line.
+    const auto highest = [](const KeyNames& names, size_t prefix, size_t n) {
+        return names[n - 1].substr(prefix);
+    };
     std::string names;
     names.reserve(nameBytes);
 
     // Every section's lines in one array; the sections point into it once it is complete.
-    size_t lineCount = 0;
-    for (const LoadedAgent& agent : agents) lineCount += agent.paths.size() + 3;
     std::vector<IniFile::Line> lines;
     lines.reserve(lineCount);
     std::vector<std::pair<size_t, size_t>> ranges;  // first line and count of each section
-    ranges.reserve(agents.size());
+    ranges.reserve(agents.size() + 1);
     std::vector<IniFile::SectionLines> sections;
-    sections.reserve(agents.size());
+    sections.reserve(agents.size() + 1);
+    const auto addKept = [&](std::span<const std::string_view> keptLines, const KeyNames& keys,
+                             std::string_view prefix, std::string_view countKey) {
+        for (size_t i = 0; i < keptLines.size(); ++i) lines.push_back({keys[i], keptLines[i]});
+        if (!keptLines.empty())
+            lines.push_back({countKey, highest(keys, prefix.size(), keptLines.size())});
+    };
+    // The document's own lines come first: they never change while the document is open, and
+    // the session file is rewritten from the first section that changed. An empty agent's lines
+    // join the same section.
+    if (!documentLines.empty()) {
+        sections.push_back({kDocumentSection, {}});
+        addKept(documentLines, outside, kOutsidePrefix, kOutsideCount);
+        lines.push_back({{}, {}, true});
+        ranges.emplace_back(0, lines.size());
+    }
     for (const LoadedAgent& agent : agents) {
         const size_t at = names.size();
         names += CutView(agent.name, kMaxAgentLength);
         sections.push_back({std::string_view(names).substr(at), {}});
         const size_t first = lines.size();
         lines.push_back({kUserAgent, agent.userAgent});
-        for (size_t i = 0; i < agent.paths.size(); ++i) lines.push_back({number[i], agent.paths[i]});
-        if (!agent.paths.empty()) {
-            lines.push_back({kListCount, number[agent.paths.size() - 1]});
-            lines.push_back({{}, {}, true});
-        }
+        for (size_t i = 0; i < agent.paths.size(); ++i)
+            lines.push_back({number[i], agent.paths[i]});
+        if (!agent.paths.empty())
+            lines.push_back({kListCount, highest(number, 0, agent.paths.size())});
+        addKept(agent.kept, kept, kKeptPrefix, kKeptCount);
+        if (!agent.paths.empty() || !agent.kept.empty()) lines.push_back({{}, {}, true});
         ranges.emplace_back(first, lines.size() - first);
     }
     for (size_t i = 0; i < sections.size(); ++i)
-        sections[i].lines = std::span<const IniFile::Line>(lines).subspan(ranges[i].first, ranges[i].second);
+        sections[i].lines =
+            std::span<const IniFile::Line>(lines).subspan(ranges[i].first, ranges[i].second);
     m_file.ReplaceSections(sections);
 }
 

@@ -108,10 +108,13 @@ TEST_F(RobotsReaderTest, LineRules) {
     const Case cases[] = {
         {"USER-AGENT: ExampleBot\nDisallow: /a", "User-agent: ExampleBot\nDisallow: /a"},
         {"  user-agent:ExampleBot  \n\tdisallow:/b\t", "User-agent: ExampleBot\nDisallow: /b"},
-        {"User agent: ExampleBot\nDisallow: /c", ""},
+        // No User-agent line: both lines stand outside every group, and stay there.
+        {"User agent: ExampleBot\nDisallow: /c", "User agent: ExampleBot\nDisallow: /c"},
         {"User-agent: ExampleBot\n# Disallow: /d\nDisallow /e\nNoindex: /f\nDisallow: /g",
-         "User-agent: ExampleBot\nDisallow: /g"},
-        {"User-agent: ExampleBot # the example\nDisallow: /h", ""},
+         "User-agent: ExampleBot\nDisallow: /g\nNoindex: /f"},
+        // Declined for the database, kept in the document.
+        {"User-agent: ExampleBot # the example\nDisallow: /h",
+         "User-agent: ExampleBot # the example\nDisallow: /h"},
         {"User-agent: ExampleBot\r\nDisallow: /i\r\n", "User-agent: ExampleBot\nDisallow: /i"},
         {"User-agent: ExampleBot\nDisallow: /j\nDisallow: /j", "User-agent: ExampleBot\nDisallow: /j\nDisallow: /j"},
     };
@@ -141,7 +144,9 @@ TEST_F(RobotsReaderTest, AcceptedUnknownAgentsGoToTheUserDatabaseOnce) {
     EXPECT_EQ(sandbox.ReadFile("userbots.rdb"),
               "NewBot\xFFNewBot\xFF\xFFThis bot was found in " + sandbox.Path("in.txt") +
                   " and was added to this list by Vantor.\xFF\xFF\r\n");
-    EXPECT_EQ(Generated(), "# H\n\nUser-agent: NewBot\nDisallow: /n/\nDisallow: /n2/");
+    EXPECT_EQ(Generated(),
+              "# H\n\nUser-agent: NewBot\nDisallow: /n/\nDisallow: /n2/"
+              "\n\nUser-agent: Other\nDisallow: /o/\nDisallow: /o2/");
 }
 
 TEST_F(RobotsReaderTest, ReplacesTheOldDocumentAndAnUnreadableFileGivesAnEmptyOne) {
@@ -177,11 +182,13 @@ TEST_F(RobotsReaderTest, FilesThatOnceLostRules) {
          "User-agent: ExampleBot\nDisallow: /b\nDisallow: /c"},
         {"mixed line ends", "User-agent: ExampleBot\r\nDisallow: /d\rDisallow: /e\nDisallow: /f",
          "User-agent: ExampleBot\nDisallow: /d\nDisallow: /e\nDisallow: /f"},
-        // U+017F (long s) folds to "s", but crawlers take only ASCII field names.
+        // U+017F (long s) folds to "s", but crawlers take only ASCII field names: these lines
+        // are other lines of the group, kept as they are.
         {"a field name that only Unicode folding matches",
          "User-agent: ExampleBot\nDi" + longS + "allow: /\nU" + longS + "er-agent: *\nDi" + longS +
              "allow: /\nDisallow: /g",
-         "User-agent: ExampleBot\nDisallow: /g"},
+         "User-agent: ExampleBot\nDisallow: /g\nDi" + longS + "allow: /\nU" + longS +
+             "er-agent: *\nDi" + longS + "allow: /"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

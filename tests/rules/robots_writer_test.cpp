@@ -104,6 +104,33 @@ TEST_F(RobotsWriterTest, ValuesAreCutThenTrimmedAndStayOnTheirLine) {
               "\n\nUser-agent: Break\nDisallow: /c Disallow: /d");
 }
 
+// Kept lines follow their agent's Disallow lines. Lines outside every group stay outside: Sitemap
+// and Host at the end, the others before the first group (at the end they would join the last).
+// A group with neither a Disallow nor an Allow line gets an empty Disallow before the next group,
+// which would otherwise take it in. A stored line that would read back as anything else (a
+// User-agent line, a Disallow the list does not show) is not written.
+TEST_F(RobotsWriterTest, KeptLinesKeepTheirPlaceInTheRules) {
+    WriteSession(
+        "[]\r\nOutside0=Disallow: /orphan\r\nOutside1=Sitemap: https://s.example/a.xml\r\n"
+        "Outside2=Crawl-delay: 9\r\nOutside3=Host: h.example\r\nOutside4=User-agent: evil\r\n"
+        "OutsideCount=4\r\n"
+        "[A]\r\nListCount=0\r\n0=/a\r\nKept0=Crawl-delay: 1\r\nKept1=Allow: /a/b\r\n"
+        "KeptCount=1\r\n"
+        "[B]\r\nKept0=Crawl-delay: 2\r\nKeptCount=0\r\n"
+        "[C]\r\nKept0=Allow: /\r\nKept1=User-agent: x\r\nKept2=Disallow: /hidden\r\n"
+        "Kept3=Sitemap: t\r\nKept4=no field\r\nKeptCount=4\r\n"
+        "[D]\r\nListCount=0\r\n0=\r\nKept0=Crawl-delay: 3\r\nKeptCount=0\r\n"
+        "[E]\r\nKept0=Crawl-delay: 4\r\nKeptCount=0\r\n");
+    EXPECT_EQ(Build("# H"),
+              "# H\n\nDisallow: /orphan\nCrawl-delay: 9"
+              "\n\nUser-agent: A\nDisallow: /a\nCrawl-delay: 1\nAllow: /a/b"
+              "\n\nUser-agent: B\nDisallow:\nCrawl-delay: 2"
+              "\n\nUser-agent: C\nAllow: /"
+              "\n\nUser-agent: D\nDisallow:\nCrawl-delay: 3"
+              "\n\nUser-agent: E\nCrawl-delay: 4"
+              "\n\nSitemap: https://s.example/a.xml\nHost: h.example");
+}
+
 TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
     // Far more names than a 10,000-character list of section names would hold.
     std::string session;

@@ -32,7 +32,7 @@ TEST_F(SessionFileTest, AStoredListKeepsItsKeyOrderAndStaleKeysAreNeverRead) {
 
 TEST_F(SessionFileTest, ALoadedFileReplacesEverythingInItsOwnLayout) {
     session.StoreList("Old", 0, {"/old/"});
-    session.ReplaceAll({{"Googlebot", "googlebot", {" /x", ""}}, {"*", "*", {}}});
+    session.ReplaceAll({{"Googlebot", "googlebot", {" /x", ""}, {}}, {"*", "*", {}, {}}});
     EXPECT_EQ(Text(),
               "[Googlebot]\r\nUserAgent=googlebot\r\n0= /x\r\n1=\r\nListCount=1\r\n\r\n"
               "[*]\r\nUserAgent=*\r\n");
@@ -53,6 +53,67 @@ TEST_F(SessionFileTest, ForgetAndResetRemoveTheLists) {
     session.StoreList("C", 1, {"/c"});
     ASSERT_TRUE(session.Flush());
     EXPECT_EQ(Text(), "[C]\r\nDatabase=1\r\nListCount=0\r\nUserAgent=C\r\n0=/c\r\n");
+}
+
+// A loaded file's other lines: Kept keys in the agent's section, Outside keys in the section of
+// the empty name, which no robot has.
+TEST_F(SessionFileTest, KeptLinesHaveKeysOfTheirOwn) {
+    const std::vector<std::string_view> outside{"Sitemap: https://s.example/map.xml"};
+    session.ReplaceAll({{"Googlebot", "googlebot", {"/x"}, {"Allow: /x/y", "Crawl-delay: 5"}},
+                        {"bingbot", "bingbot", {}, {"Allow: /"}},
+                        {"*", "*", {}, {}}},
+                       outside);
+    EXPECT_EQ(Text(),
+              "[]\r\nOutside0=Sitemap: https://s.example/map.xml\r\nOutsideCount=0\r\n\r\n"
+              "[Googlebot]\r\nUserAgent=googlebot\r\n0=/x\r\nListCount=0\r\n"
+              "Kept0=Allow: /x/y\r\nKept1=Crawl-delay: 5\r\nKeptCount=1\r\n\r\n"
+              "[bingbot]\r\nUserAgent=bingbot\r\nKept0=Allow: /\r\nKeptCount=0\r\n\r\n"
+              "[*]\r\nUserAgent=*\r\n");
+    EXPECT_EQ(session.DocumentLines(),
+              std::vector<std::string>{"Sitemap: https://s.example/map.xml"});
+    EXPECT_EQ(session.KeptLines("GOOGLEBOT"),
+              (std::vector<std::string>{"Allow: /x/y", "Crawl-delay: 5"}));
+    // An agent with an Allow line only has no Disallow list, but it is used and written.
+    EXPECT_EQ(session.ReadList("bingbot"), std::nullopt);
+    EXPECT_EQ(session.StoredCount("bingbot"), -1);
+    EXPECT_EQ(session.UsedCount("bingbot"), 0);
+    EXPECT_EQ(session.UsedCount("Googlebot"), 0);
+    EXPECT_EQ(session.UsedCount("*"), -1);
+    std::vector<std::string> visited;
+    session.ForEachStoredList([&](const CSessionFile::StoredRules& rules) {
+        visited.push_back(std::string(rules.name) + (rules.hasList ? " list" : " kept only"));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"Googlebot list", "bingbot kept only"}));
+}
+
+// Emptying an agent's list takes its Disallow paths only: the lines the user never saw stay.
+TEST_F(SessionFileTest, ForgetLeavesTheKeptLines) {
+    const std::vector<std::string_view> outside{"Host: h.example"};
+    session.ReplaceAll({{"A", "A", {"/a"}, {"Allow: /a/b"}}, {"B", "B", {"/b"}, {}}}, outside);
+    session.StoreList("", 0, {"/unnamed"});
+    session.Forget("A");
+    session.Forget("B");
+    session.Forget("");
+    ASSERT_TRUE(session.Flush());
+    EXPECT_EQ(session.ReadList("A"), std::nullopt);
+    EXPECT_EQ(session.KeptLines("A"), std::vector<std::string>{"Allow: /a/b"});
+    EXPECT_EQ(session.UsedCount("A"), 0);
+    EXPECT_EQ(session.SectionNames(), (std::vector<std::string>{"", "A"}));
+    EXPECT_EQ(session.DocumentLines(), std::vector<std::string>{"Host: h.example"});
+    EXPECT_EQ(session.ReadList(""), std::nullopt);
+    session.StoreList("a", 1, {"/again"});
+    EXPECT_EQ(session.ReadList("A"), std::vector<std::string>{"/again"});
+    EXPECT_EQ(session.KeptLines("A"), std::vector<std::string>{"Allow: /a/b"});
+}
+
+// A kept line is read whole (a cut Allow pattern would allow more) and trimmed; keys are read
+// as the numbered paths are, up to their count and in index order.
+TEST_F(SessionFileTest, KeptLinesAreReadWholeUpToTheirCount) {
+    const std::string longLine = "Allow: /" + std::string(700, 'a');
+    WriteBytes(path, "[A]\r\nKept1=  Crawl-delay: 1  \r\nKept0=" + longLine +
+                         "\r\nKept2=\r\nKept3=Allow: /stale\r\nKeptCount=2\r\n");
+    CSessionFile reread(path);
+    EXPECT_EQ(reread.KeptLines("A"), (std::vector<std::string>{longLine, "Crawl-delay: 1"}));
 }
 
 TEST(SessionFileInMemory, WithoutAFileTheListsStillLive) {
