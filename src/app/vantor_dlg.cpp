@@ -298,7 +298,7 @@ void CVantorDlg::OnClearDisallowList() {
 
 void CVantorDlg::FillAgentList() {
     const std::vector<CAgentList::Entry> entries = m_agents.BuildEntries(
-        [this](const std::string& agent) { return RuleStore().Session().StoredCount(agent); },
+        [this](const std::string& agent) { return RuleStore().Session().UsedCount(agent); },
         [this](const std::string& line) { AppendStatusLine(line); });
     ListResetContent(kIdAgentList);
     for (size_t i = 0; i < entries.size(); ++i) {

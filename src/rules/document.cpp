@@ -36,6 +36,13 @@ CRobotsReader::Outcome CDocument::Open(const std::string& path,
                                        const CRobotsReader::AskToAdd& askToAdd) {
     const CRobotsReader::Outcome outcome =
         CRobotsReader(m_programDirectory).LoadRobotsFile(path, m_rules.Session(), askToAdd);
+    if (m_observer) {
+        for (const auto* agents : {&outcome.declinedAgents, &outcome.refusedAgents})
+            for (const std::string& agent : *agents)
+                m_observer->AppendStatusLine(CRobotsReader::KeptWithoutRecordLine(agent));
+        if (outcome.documentLines > 0)
+            m_observer->AppendStatusLine(CRobotsReader::DocumentLinesLine(outcome.documentLines));
+    }
     SetState(path, false);
     return outcome;
 }

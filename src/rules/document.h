@@ -43,7 +43,8 @@ public:
     // stamped with the moment of the call.
     std::string Generate(std::string_view separator);
     // Replaces the rules with those of the robots.txt at path; afterwards the document is that
-    // file, unmodified. Unknown agents are offered through askToAdd.
+    // file, unmodified. Unknown agents are offered through askToAdd; the status area names the
+    // agents kept without a database record and counts the lines kept outside every group.
     CRobotsReader::Outcome Open(const std::string& path, const CRobotsReader::AskToAdd& askToAdd);
     // Writes the document with the comment block above it to path; afterwards the document is
     // that file, unmodified. A failure changes nothing and says why.

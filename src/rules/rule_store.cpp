@@ -1,6 +1,10 @@
 #include "rules/rule_store.h"
 
+#include <algorithm>
+
 #include "platform/prompter.h"
+#include "platform/strings.h"
+#include "rules/robots_parser.h"
 
 namespace {
 
@@ -37,7 +41,30 @@ void CRuleStore::CommitAgentList() {
     m_session->Flush();
 }
 
+std::string CRuleStore::KeptLinesLine(const std::string& agent,
+                                      const std::vector<std::string>& kept) {
+    // The kinds of line, each once, so the user knows what is kept without reading them all.
+    std::string fields;
+    std::vector<std::string_view> seen;
+    for (const std::string& line : kept) {
+        const std::string_view field = RobotsFieldNameOfLine(line);
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](std::string_view s) { return EqualsNoCase(s, field); }))
+            continue;
+        seen.push_back(field);
+        if (!fields.empty()) fields += ", ";
+        fields += field;
+    }
+    const std::string count = std::to_string(kept.size());
+    return agent + " also has " + count + (kept.size() == 1 ? " kept line (" : " kept lines (") +
+           fields + "), saved after its Disallow lines.";
+}
+
 void CRuleStore::LoadAgentList(const std::string& agent) {
+    if (m_observer) {
+        const std::vector<std::string> kept = m_session->KeptLines(agent);
+        if (!kept.empty()) m_observer->AppendStatusLine(KeptLinesLine(agent, kept));
+    }
     std::optional<std::vector<std::string>> paths = m_session->ReadList(agent);
     if (!paths) return;
     Report("::Loading bot settings from " + SessionFile());

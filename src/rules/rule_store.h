@@ -27,8 +27,12 @@ public:
 
     // Stores the working list under the current agent; an empty list stores nothing.
     void CommitAgentList();
-    // Makes the stored list of agent the working list (nothing happens when it has none).
+    // Makes the stored list of agent the working list (nothing happens when it has none). The
+    // status area tells how many kept lines the agent has besides its list.
     void LoadAgentList(const std::string& agent);
+    // The status line that tells of an agent's kept lines.
+    static std::string KeptLinesLine(const std::string& agent,
+                                     const std::vector<std::string>& kept);
     // Removes the agent's stored list.
     void ForgetAgent(const std::string& agent);
     // The selection of the agent list changed: commit the shown list, then show the list of

@@ -223,4 +223,40 @@ TEST_F(DocumentCommandsTest, VerifySourceShowsWhatSaveWouldWrite) {
     });
 }
 
+// The lines that the editor does not edit are kept: choosing an agent tells how many it has, the
+// show-used filter lists an agent whose only rule is an Allow line, and Verify Source shows them
+// in place.
+TEST_F(DocumentCommandsTest, KeptLinesAreToldListedAndShownInTheSource) {
+    const std::string path = Scratch("kept.txt");
+    WriteBytes(path, "User-agent: *\nDisallow: /private/\nAllow: /private/open/\nCrawl-delay: 5\n\n"
+                     "User-agent: Googlebot\nAllow: /\n\nSitemap: https://s.example/map.xml\n");
+    Run([&](D& d) {
+        files.Expect(Request(FileDialogRequest::Open), path);
+        d.ChooseMenuCommand(D::kCmdFileOpen);
+        EXPECT_EQ(Shown(d), std::vector<std::string>{"/private/"});
+        const std::string status = d.GetDlgItemText(D::kIdStatus);
+        EXPECT_NE(status.find("1 line outside the robots' records (Sitemap, Host, ...) is kept and "
+                              "saved with the document."),
+                  std::string::npos)
+            << status;
+        EXPECT_NE(status.find("* also has 2 kept lines (Allow, Crawl-delay), saved after its "
+                              "Disallow lines."),
+                  std::string::npos)
+            << status;
+
+        modals.ExpectPopup([](const ui::MenuTemplate&) { return D::kCmdShowUsedOnly; });
+        d.ClickDlgItem(D::kIdAgentPicker);
+        EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 2) << "Googlebot's only rule is an Allow line";
+
+        modals.Expect<CSourceEditorDlg>([](CSourceEditorDlg& s) {
+            EXPECT_EQ(s.GetDlgItemText(CSourceEditorDlg::kIdSource),
+                      "# H\r\n\r\nUser-agent: *\r\nDisallow: /private/\r\nAllow: /private/open/"
+                      "\r\nCrawl-delay: 5\r\n\r\nUser-agent: Googlebot\r\nAllow: /"
+                      "\r\n\r\nSitemap: https://s.example/map.xml");
+            s.PressEscape();
+        });
+        d.ChooseMenuCommand(D::kCmdVerifySource);
+    });
+}
+
 }  // namespace

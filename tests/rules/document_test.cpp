@@ -60,4 +60,44 @@ TEST_F(DocumentTest, OpenAndNewReplaceTheRulesAndTheOrigin) {
     EXPECT_EQ(document.Generate("\n"), "# H");
 }
 
+// An unknown agent that the user does not add keeps its rules; the status area names it and
+// counts the lines kept outside every group.
+TEST_F(DocumentTest, OpenTellsWhatIsKeptWithoutARecord) {
+    sandbox.WriteFile("userbots.rdb", "");
+    sandbox.WriteFile("in.txt",
+                      "Sitemap: https://s.example/a.xml\nUser-agent: NoThanksBot\nDisallow: /n\n"
+                      "Allow: /n/ok\nUser-agent: *\nDisallow: /x\nHost: h.example\n");
+    const CRobotsReader::Outcome outcome =
+        document.Open(sandbox.Path("in.txt"), [](const std::string&) { return false; });
+    EXPECT_EQ(outcome.declinedAgents, std::vector<std::string>{"NoThanksBot"});
+    EXPECT_EQ(sandbox.ReadFile("userbots.rdb"), "") << "the database is left as it was";
+    EXPECT_EQ(observer.PlainStatus(),
+              (std::vector<std::string>{
+                  "The rules of NoThanksBot are kept in the document; it has no record in your "
+                  "robot databases.",
+                  "2 lines outside the robots' records (Sitemap, Host, ...) are kept and saved "
+                  "with the document."}));
+    EXPECT_EQ(document.Generate("\n"),
+              "# H\n\nUser-agent: NoThanksBot\nDisallow: /n\nAllow: /n/ok"
+              "\n\nUser-agent: *\nDisallow: /x"
+              "\n\nSitemap: https://s.example/a.xml\nHost: h.example");
+}
+
+// Declined at one group and added at a later one, an agent has its record after all.
+TEST_F(DocumentTest, AnAgentAddedLaterIsNotCalledDeclined) {
+    sandbox.WriteFile("userbots.rdb", "");
+    sandbox.WriteFile("in.txt",
+                      "User-agent: Maybe\nDisallow: /1\nUser-agent: *\nDisallow: /x\n"
+                      "User-agent: maybe\nDisallow: /2\n");
+    int asked = 0;
+    const CRobotsReader::Outcome outcome =
+        document.Open(sandbox.Path("in.txt"), [&](const std::string&) { return ++asked == 2; });
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(outcome.declinedAgents.empty());
+    EXPECT_EQ(outcome.robotsAdded, 1);
+    EXPECT_EQ(document.Generate("\n"),
+              "# H\n\nUser-agent: Maybe\nDisallow: /1\nDisallow: /2"
+              "\n\nUser-agent: *\nDisallow: /x");
+}
+
 }  // namespace

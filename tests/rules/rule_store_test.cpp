@@ -3,6 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "rules/robots_writer.h"
 #include "sandbox.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
@@ -223,6 +224,30 @@ TEST_F(RuleStoreTest, AnyListCountReadsWhatTheSectionHolds) {
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/b/"});
     store.OnAgentChanged("Negative", 2);
     EXPECT_TRUE(store.WorkingList().empty()) << "a list below 0 is no list";
+}
+
+// Choosing an agent tells how many kept lines it has and of what kind; emptying its list keeps
+// them, so the agent is still used and still written.
+TEST_F(RuleStoreTest, TheStatusAreaCountsAnAgentsKeptLines) {
+    store.Session().ReplaceAll(
+        {{"Googlebot", "Googlebot", {"/g"}, {"Allow: /g/ok", "Crawl-delay: 5", "allow: /g/x"}},
+         {"bingbot", "bingbot", {}, {"Allow: /"}},
+         {"Plain", "Plain", {"/p"}, {}}});
+    store.OnAgentChanged("Googlebot", 0);
+    store.OnAgentChanged("bingbot", 1);
+    store.OnAgentChanged("Plain", 2);
+    EXPECT_EQ(view.PlainStatus(),
+              (std::vector<std::string>{
+                  "Googlebot also has 3 kept lines (Allow, Crawl-delay), saved after its "
+                  "Disallow lines.",
+                  "bingbot also has 1 kept line (Allow), saved after its Disallow lines."}));
+    store.OnAgentChanged("Googlebot", 0);
+    store.RemovePath(0);
+    store.ForgetAgent("Googlebot");
+    EXPECT_EQ(store.Session().UsedCount("Googlebot"), 0);
+    EXPECT_EQ(CRobotsWriter::BuildRobotsText("# H", store.Session(), "\n"),
+              "# H\n\nUser-agent: Googlebot\nAllow: /g/ok\nCrawl-delay: 5\nallow: /g/x"
+              "\n\nUser-agent: bingbot\nAllow: /\n\nUser-agent: Plain\nDisallow: /p");
 }
 
 }  // namespace
