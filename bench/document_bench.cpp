@@ -1,6 +1,8 @@
 // Open and save a large robots.txt (agents of 20 Disallow lines each; 0.5, 1 and 2 MiB), each
 // figure beside a bare pass that splits the same bytes into lines, measured in the same run.
-// Open and save must stay linear in the file's size and within a small factor of that pass.
+// Open and save must stay linear in the file's size and within a small factor of that pass. The
+// "Kept" figures are for a file whose groups also have Allow and Crawl-delay lines, with Sitemap
+// lines between them: lines that the document keeps besides the Disallow lists.
 #include <malloc.h>
 
 #include <QTemporaryDir>
@@ -20,13 +22,20 @@ std::string AgentName(int i) { return "ExampleCrawler-" + std::to_string(i); }
 // A program folder whose known robots hold every agent of the file (no questions asked), and a
 // robots.txt of about the size asked for.
 struct Site {
-    explicit Site(size_t kib) {
+    explicit Site(size_t kib, bool kept = false) {
         std::string robots, file = "# A large site\n";
         for (int a = 0; file.size() < kib * 1024; ++a) {
             robots += "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) + "\xFF\xFF\xFF\xFF\r\n";
             file += "\nUser-agent: " + AgentName(a) + "\n";
-            for (int p = 0; p < kPathsPerAgent; ++p)
+            for (int p = 0; p < kPathsPerAgent; ++p) {
                 file += "Disallow: /area-" + std::to_string(p) + "/private/\n";
+                if (kept && p % 4 == 0)
+                    file += "Allow: /area-" + std::to_string(p) + "/private/open/\n";
+            }
+            if (kept) {
+                file += "Crawl-delay: " + std::to_string(a % 10) + "\n";
+                file += "Sitemap: https://www.example.com/sitemaps/" + std::to_string(a) + ".xml\n";
+            }
         }
         WriteFileReplacing(Home() + "robots.rdb", robots);
         WriteFileReplacing(Home() + "vantor.ini", "[Preferences]\r\nHeader=# H\r\n");
@@ -96,6 +105,23 @@ void BM_OpenAndSave(benchmark::State& state) {
     Finish(state, site);
 }
 
+void BM_OpenKept(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)), true);
+    Document doc(site);
+    for (auto _ : state) Open(site, doc.document);
+    Finish(state, site);
+}
+
+void BM_OpenAndSaveKept(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)), true);
+    Document doc(site);
+    for (auto _ : state) {
+        Open(site, doc.document);
+        Save(site, doc.document);
+    }
+    Finish(state, site);
+}
+
 // The heap that an open document holds, as a multiple of the file's size.
 void BM_OpenMemory(benchmark::State& state) {
     const Site site(static_cast<size_t>(state.range(0)));
@@ -129,5 +155,7 @@ void BM_SwitchAgent(benchmark::State& state) {
 BENCHMARK(BM_LineSplit) VANTOR_SIZES;
 BENCHMARK(BM_Open) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSave) VANTOR_SIZES;
+BENCHMARK(BM_OpenKept) VANTOR_SIZES;
+BENCHMARK(BM_OpenAndSaveKept) VANTOR_SIZES;
 BENCHMARK(BM_OpenMemory)->Arg(512)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);
