@@ -10,8 +10,8 @@
 
 // The session file of the open document: one INI section per user agent with its stored
 // Disallow list and the other lines of its group that a loaded robots.txt gave, and the file's
-// lines outside every group in the section of the empty name. Only this class knows the layout of a
-// section (Database, ListCount, UserAgent, the numbered paths, the kept lines) and the reading
+// lines outside every group in the section of the empty name. Only this class knows the layout of
+// a section (Database, ListCount, UserAgent, the numbered paths, the kept lines) and the reading
 // rules of its values.
 class CSessionFile final {
 public:
@@ -56,7 +56,8 @@ public:
     int UsedCount(std::string_view agent);
     // The agent's kept lines in file order.
     std::vector<std::string> KeptLines(std::string_view agent);
-    // The loaded file's lines outside every group, in file order.
+    // The loaded file's lines outside every group in the order they are saved in: those before
+    // the first group, then the Sitemap and Host lines, each in file order.
     std::vector<std::string> DocumentLines();
     // Calls visit(const StoredRules&) for every agent with a stored list or kept lines, in file
     // order.
