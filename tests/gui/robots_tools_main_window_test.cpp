@@ -77,8 +77,10 @@ TEST_F(RobotsToolsTest, OpenReportsTheFilesProblemsAtTheirLines) {
         EXPECT_EQ(StatusLines(d), Lines{}) << "nothing for a clean file";
         files.Expect(Request(FileDialogRequest::Open), bad);
         d.ChooseMenuCommand(D::kCmdFileOpen);
+        // The misspelt line is kept with its group, as every line the editor does not edit.
         EXPECT_EQ(StatusLines(d),
-                  (Lines{"Problems that crawlers would meet in " + bad + ":",
+                  (Lines{"* also has 1 kept line (Dissallow), saved after its Disallow lines.",
+                         "Problems that crawlers would meet in " + bad + ":",
                          "Line 2: \"Dissallow\" is not a directive that crawlers know; they "
                          "ignore the line",
                          "Line 3: the path \"cgi-bin\" does not begin with \"/\" or \"*\"; "
