@@ -66,7 +66,7 @@ RobotsVerdict CRobotsMatcher::Test(std::string_view agent, std::string_view addr
     auto found = m_byToken.find(token);
     // A crawler that no group names obeys the "*" groups.
     if (found == m_byToken.end()) {
-        token = "*";
+        token.assign(1, '*');
         found = m_byToken.find(token);
     }
     if (found != m_byToken.end()) {
@@ -125,8 +125,11 @@ std::string CRobotsMatcher::PathOfAddress(std::string_view address) {
     if (hash < pathStart) return "/";
     const std::string_view path =
         address.substr(pathStart, hash == std::string_view::npos ? hash : hash - pathStart);
-    if (path.front() != '/') return "/" + std::string(path);
-    return std::string(path);
+    std::string out;
+    out.reserve(path.size() + 1);
+    if (path.front() != '/') out += '/';
+    out += path;
+    return out;
 }
 
 std::string CRobotsMatcher::NormalizePath(std::string_view path) {
