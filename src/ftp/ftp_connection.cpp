@@ -403,11 +403,16 @@ Status CFtpConnection::PutFile(const std::string& localPath, const std::string& 
     if (ascii) {
         // libcurl turns every LF into CR LF on an ASCII upload; a CR already there would be
         // doubled.
+        // Whole runs between the CR LF pairs are copied at once: a 500 KiB file stays cheap.
         std::string lines;
         lines.reserve(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i)
-            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-                lines += bytes[i];
+        size_t start = 0;
+        for (size_t pair = bytes.find("\r\n"); pair != std::string::npos;
+             pair = bytes.find("\r\n", start)) {
+            lines.append(bytes, start, pair - start);
+            start = pair + 1;
+        }
+        lines.append(bytes, start, std::string::npos);
         bytes.swap(lines);
     }
     Prepare(UrlOf(AbsolutePath(remoteName), false));
