@@ -36,7 +36,6 @@ CRemoteTreeCtrl::CRemoteTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setIconSize(QSize(16, 16));
-    setAccessibleName(QStringLiteral("Remote FTP Site"));
     for (int bitmap : kImageList) m_images.emplace_back(ui::LoadBitmap(bitmap));
     connect(this, &QTreeWidget::itemExpanded, this, &CRemoteTreeCtrl::OnItemExpanding);
     connect(this, &QTreeWidget::itemCollapsed, this, &CRemoteTreeCtrl::OnItemExpanding);
