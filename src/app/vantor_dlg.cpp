@@ -4,11 +4,11 @@
 #include <optional>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTreeWidget>
 
 #include "app/about_dlg.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
+#include "app/remote_site_ctrl.h"
 #include "app/source_editor_dlg.h"
 #include "app/vantor_app.h"
 #include "platform/atomic_file.h"
@@ -85,7 +85,8 @@ const DialogTemplate kTemplate{
         {D::kIdAdd, Ctl::PushButton, "&Add", 135, 169, 42, 16},
         {D::kIdAddRemote, Ctl::PushButton, "<<<", 179, 76, 30, 14},
         {D::kIdSiteGroup, Ctl::GroupBox, "Remote FTP Site", 212, 7, 183, 158},
-        {D::kIdRemoteTree, Ctl::TreeView, "Tree2", 217, 18, 174, 143, kShowSelAlways},
+        {D::kIdRemoteTree, Ctl::Custom, "Tree2", 217, 18, 174, 143, kShowSelAlways, 0,
+         [](QWidget* parent) { return new CRemoteTreeCtrl(parent); }},
         {D::kIdDownload, Ctl::PushButton, "Download Robots.Txt", 211, 168, 54, 18, kMultiLineText},
         {D::kIdUpload, Ctl::PushButton, "&Upload Robots.Txt", 267, 168, 56, 18, kMultiLineText},
         {D::kIdLogon, Ctl::PushButton, "&Logon FTP Server", 328, 168, 67, 17},
@@ -131,11 +132,15 @@ CVantorDlg::CVantorDlg(CVantorApp& app, QWidget* parent)
       m_app(app),
       m_document(app.ProgramDirectory(), app.SettingsFile(), this),
       m_agents(app.ProgramDirectory()),
-      m_commands(m_document) {
+      m_commands(m_document),
+      m_site(std::make_unique<CRemoteSiteCtrl>(*this, app)) {
     UseCommandTable(this, kCommands);
 }
 
-CVantorDlg::~CVantorDlg() = default;
+// The FTP side goes first: its workers may still report to the window.
+CVantorDlg::~CVantorDlg() {
+    m_site.reset();
+}
 
 bool CVantorDlg::OnInitDialog() {
     m_agents.SetDatabaseNumber(CAgentList::kNone);
@@ -143,9 +148,7 @@ bool CVantorDlg::OnInitDialog() {
     AppendSystemMenuItem(kSysCmdAbout, "&About Vantor...");
 
     // No FTP connection yet.
-    EnableDlgItem(kIdUpload, false);
-    ShowNoConnection();
-    EnableDlgItem(kIdAddRemote, false);
+    m_site->OnInitDialog();
 
     UpdateControls();
     m_commands.m_nEggStep = 0;
@@ -169,28 +172,45 @@ bool CVantorDlg::OnInitDialog() {
 // ---- Status area, button states, caption
 
 void CVantorDlg::AppendStatusLine(const std::string& text) {
-    if (text.starts_with("::") && !m_commands.m_bProcessReport) return;
+    AppendStatusLines({text});
+}
+
+void CVantorDlg::AppendStatusLines(const std::vector<std::string>& lines) {
     auto* status = Item<QPlainTextEdit>(kIdStatus);
     if (!status) return;
+    QString text;
+    bool any = false;
+    bool done = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with("::") && !m_commands.m_bProcessReport) continue;
+        if (any) text += '\n';
+        text += ToDisplayText(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        any = true;
+        done = done || line.find("Done") != std::string::npos;
+    }
+    if (!any) return;
     // One block per line: the text already shown is never laid out again.
-    status->appendPlainText(
-        ToDisplayText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    status->appendPlainText(text);
     status->verticalScrollBar()->setValue(status->verticalScrollBar()->maximum());
-    if (text.find("Done") != std::string::npos) UpdateControls();
+    if (done) UpdateControls();
 }
 
 void CVantorDlg::UpdateControls() {
+    // The FTP side is gone while the window is being destroyed.
+    if (!m_site) return;
     const bool hasPaths = !RuleStore().WorkingList().empty();
     EnableDlgItem(kIdRemove, hasPaths);
     EnableDlgItem(kIdClear, hasPaths);
     EnableDlgItem(kIdModify, hasPaths);
-    EnableDlgItem(kIdDownload, m_bRobotsFound);
-    EnableDlgItem(kIdUpload, m_document.IsModified() && IsFtpConnectionOpen());
+    EnableDlgItem(kIdDownload, m_site->RobotsFound());
+    EnableDlgItem(kIdUpload, m_document.IsModified() && m_site->IsConnectionOpen());
 }
 
 void CVantorDlg::UpdateTitle() {
+    if (!m_site) return;
     SetWindowText(document_file::Caption(m_document.Path(), m_document.IsModified()));
-    SetDlgItemText(kIdSiteGroup, document_file::SiteGroupCaption(m_bLoggedOn, m_strServer));
+    SetDlgItemText(kIdSiteGroup,
+                   document_file::SiteGroupCaption(m_site->IsLoggedOn(), m_site->Server()));
 }
 
 void CVantorDlg::DocumentStateChanged() { UpdateTitle(); }
@@ -542,21 +562,20 @@ void CVantorDlg::OnHomePage() {
 
 // ---- The FTP site
 
-void CVantorDlg::OnLogon() {}
-void CVantorDlg::OnAddRemote() {}
-void CVantorDlg::OnUpload() {}
-void CVantorDlg::OnDownload() {}
-
-bool CVantorDlg::IsFtpConnectionOpen() const {
-    return false;
+void CVantorDlg::OnLogon() {
+    m_site->OnLogon();
 }
-
-void CVantorDlg::ShowNoConnection() {
-    auto* tree = Item<QTreeWidget>(kIdRemoteTree);
-    tree->clear();
-    tree->setRootIsDecorated(false);
-    auto* item = new QTreeWidgetItem(tree, QStringList(QStringLiteral("No Open FTP Connection")));
-    item->setIcon(0, QIcon(LoadBitmap(kBitmapNoConnection)));
+void CVantorDlg::OnAddRemote() {
+    m_site->OnAddRemotePath();
+}
+void CVantorDlg::OnUpload() {
+    m_site->OnUploadRobots();
+}
+void CVantorDlg::OnDownload() {
+    m_site->OnDownloadRobots();
+}
+void CVantorDlg::OnTimer(int id) {
+    m_site->OnTimer(id);
 }
 
 // ---- Closing

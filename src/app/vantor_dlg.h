@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "robotdb/agent_list.h"
 #include "rules/document.h"
@@ -8,6 +10,7 @@
 #include "rules/rule_commands.h"
 #include "ui/dialog.h"
 
+class CRemoteSiteCtrl;
 class CVantorApp;
 
 // vantor's main window: the agent list and the disallow list of the chosen robot, the remote
@@ -70,6 +73,8 @@ public:
     // Adds one line to the status area and keeps it in view; a line beginning "::" only while
     // process report mode is on. A line that contains "Done" refreshes the button states.
     void AppendStatusLine(const std::string& text) override;
+    // The same for several lines at once, with one repaint.
+    void AppendStatusLines(const std::vector<std::string>& lines);
     // The button states follow the working list, the document and the FTP connection.
     void UpdateControls() override;
     // The caption and the site group's caption follow the document and the logon.
@@ -82,11 +87,8 @@ public:
     const CAgentList& AgentList() const { return m_agents; }
     const CRuleCommands& RuleCommands() const { return m_commands; }
 
-    // The remote tree met robots.txt in the directory listed last (enables Download).
-    bool m_bRobotsFound = false;
-    // The logon: whether a server is connected, and the server's name as the user gave it.
-    bool m_bLoggedOn = false;
-    std::string m_strServer;
+    // The "Remote FTP Site" group: logon, remote tree, upload and download.
+    CRemoteSiteCtrl& RemoteSite() { return *m_site; }
 
     // Replaces the document with the rules of a robots.txt file (Open, Download).
     void LoadRobotsFile(const std::string& path);
@@ -96,6 +98,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnSysCommand(int id) override;
+    void OnTimer(int id) override;
 
     // IDocumentObserver: the list box 1001 mirrors the working list.
     void PathInserted(int position, const std::string& path) override;
@@ -145,8 +148,8 @@ private:
     void OnAddRemote();
     void OnUpload();
     void OnDownload();
-    void ShowNoConnection();
-    bool IsFtpConnectionOpen() const;
+    // The logon runs New when the user asks there for a new exclusion file.
+    friend class CRemoteSiteCtrl;
 
     void RunAboutBox();
     // Closing, through the unsaved-changes question.
@@ -164,6 +167,7 @@ private:
     CDocument m_document;
     CAgentList m_agents;
     CRuleCommands m_commands;
+    std::unique_ptr<CRemoteSiteCtrl> m_site;
 
     static const ui::CommandTable<CVantorDlg> kCommands;
 };

@@ -31,3 +31,11 @@ bool CDocRootList::Contains(std::string_view name) const {
         if (EqualsNoCase(TrimView(entry), wanted)) return true;
     return false;
 }
+
+std::string CDocRootList::OfferQuestion(const std::string& name) {
+    return "A directory called \"" + name +
+           "\" has been found on your server.  This directory is most likely where the files that "
+           "are accessible by web browsers and web robots must be stored.\n\nFor your Exclusion "
+           "File to work properly this directory needs to be your virtual root.  Would you like "
+           "to make this directory your document root for this session?\"";
+}

@@ -22,6 +22,9 @@ public:
 
     const std::vector<std::string>& Names() const { return m_names; }
 
+    // The question that offers a directory of the listing as the document root.
+    static std::string OfferQuestion(const std::string& name);
+
 private:
     std::vector<std::string> m_names;
 };

@@ -20,8 +20,22 @@ size_t AppendToString(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+struct DownloadTarget {
+    FILE* file = nullptr;
+    unsigned long long written = 0;
+    unsigned long long maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
+    auto* download = static_cast<DownloadTarget*>(target);
+    download->written += size * count;
+    // Returning short ends the transfer at once.
+    if (download->maxBytes && download->written > download->maxBytes) {
+        download->tooLarge = true;
+        return 0;
+    }
+    return std::fwrite(data, size, count, download->file) * size;
 }
 
 struct UploadSource {
@@ -353,7 +367,7 @@ Result<std::vector<FtpListEntry>> CFtpConnection::FindFiles(const std::string& p
 }
 
 Status CFtpConnection::GetFile(const std::string& remotePath, const std::string& localPath,
-                               bool ascii) {
+                               bool ascii, unsigned long long maxBytes) {
     UseGuard guard(*this);
     if (!guard.Owned()) return kInUseStatus;
     if (!m_curl) return kClosedStatus;
@@ -362,10 +376,16 @@ Status CFtpConnection::GetFile(const std::string& remotePath, const std::string&
     if (!file) return Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
     Prepare(UrlOf(AbsolutePath(remotePath), false));
     CURL* curl = Handle(m_curl);
+    DownloadTarget target{file, 0, maxBytes, false};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    if (maxBytes)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     Status status = Perform(true);
+    if (target.tooLarge || (!status && status.code() == CURLE_FILESIZE_EXCEEDED))
+        status = Status::Failure(kTooLarge,
+                                 "The file is larger than " + std::to_string(maxBytes) + " bytes.");
     if (std::fclose(file) != 0 && status)
         status = Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
     return status;
@@ -383,11 +403,16 @@ Status CFtpConnection::PutFile(const std::string& localPath, const std::string& 
     if (ascii) {
         // libcurl turns every LF into CR LF on an ASCII upload; a CR already there would be
         // doubled.
+        // Whole runs between the CR LF pairs are copied at once: a 500 KiB file stays cheap.
         std::string lines;
         lines.reserve(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i)
-            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-                lines += bytes[i];
+        size_t start = 0;
+        for (size_t pair = bytes.find("\r\n"); pair != std::string::npos;
+             pair = bytes.find("\r\n", start)) {
+            lines.append(bytes, start, pair - start);
+            start = pair + 1;
+        }
+        lines.append(bytes, start, std::string::npos);
         bytes.swap(lines);
     }
     Prepare(UrlOf(AbsolutePath(remoteName), false));
@@ -399,4 +424,29 @@ Status CFtpConnection::PutFile(const std::string& localPath, const std::string& 
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     return Perform(true);
+}
+
+Status CFtpConnection::Quote(const std::vector<std::string>& commands) {
+    UseGuard guard(*this);
+    if (!guard.Owned()) return kInUseStatus;
+    if (!m_curl) return kClosedStatus;
+    for (const std::string& command : commands)
+        if (!IsSafeText(command)) return UnsafeText();
+    Prepare(UrlOf(m_strCurrentDir, true));
+    CURL* curl = Handle(m_curl);
+    curl_slist* list = nullptr;
+    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, list);
+    const Status status = Perform(false);
+    curl_slist_free_all(list);
+    return status;
+}
+
+Status CFtpConnection::Rename(const std::string& from, const std::string& to) {
+    return Quote({"RNFR " + from, "RNTO " + to});
+}
+
+Status CFtpConnection::DeleteFile(const std::string& name) {
+    return Quote({"DELE " + name});
 }

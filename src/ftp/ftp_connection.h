@@ -20,6 +20,7 @@ public:
     static constexpr int kUnsafeText = -2;
     static constexpr int kClosed = -3;
     static constexpr int kLocalFile = -4;
+    static constexpr int kTooLarge = -5;
 
     struct Login {
         std::string host;
@@ -47,11 +48,17 @@ public:
     // The raw bytes of a directory listing, as FindFiles reads them.
     Result<std::string> FetchListing(const std::string& directory);
     // Fetches remotePath (absolute, or relative to the current directory) into localPath,
-    // replacing the file there. ASCII transfers keep the server's line ends.
-    Status GetFile(const std::string& remotePath, const std::string& localPath, bool ascii);
+    // replacing the file there. ASCII transfers keep the server's line ends. A file of more than
+    // maxBytes (0: no limit) ends the transfer as soon as it shows, with kTooLarge.
+    Status GetFile(const std::string& remotePath, const std::string& localPath, bool ascii,
+                   unsigned long long maxBytes = 0);
     // Sends localPath as remoteName in the current directory. An ASCII transfer sends each line
     // once with CR LF, whether the file ends its lines in LF or CR LF.
     Status PutFile(const std::string& localPath, const std::string& remoteName, bool ascii);
+    // Renames from to to, both names in the current directory (RNFR, RNTO).
+    Status Rename(const std::string& from, const std::string& to);
+    // Deletes a file of the current directory (DELE).
+    Status DeleteFile(const std::string& name);
     // Says goodbye to the server; later calls fail.
     void Close();
 
@@ -78,6 +85,8 @@ private:
     // One transfer of the prepared request; libcurl's result.
     int Run();
     Status FailureOf(int code);
+    // Sends commands on the control connection in the current directory, without a transfer.
+    Status Quote(const std::vector<std::string>& commands);
     std::string UrlOf(const std::string& path, bool directory) const;
     std::string AbsolutePath(const std::string& path) const;
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);

@@ -1,5 +1,6 @@
 #include "platform/user_settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -46,4 +47,10 @@ void UserSettings::WriteString(std::string_view section, std::string_view name,
                                std::string_view value) {
     Open()->setValue(KeyOf(section, name),
                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+}
+
+std::string UserSettings::Folder() const {
+    std::string folder = QFileInfo(Open()->fileName()).absolutePath().toStdString();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
 }

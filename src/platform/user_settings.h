@@ -22,6 +22,10 @@ public:
     void WriteInt(std::string_view section, std::string_view name, int value);
     void WriteString(std::string_view section, std::string_view name, std::string_view value);
 
+    // The folder that holds the store's file, ending in "/": where other per-user files of the
+    // program (the key of remembered passwords) belong.
+    std::string Folder() const;
+
 private:
     std::unique_ptr<QSettings> Open() const;
 

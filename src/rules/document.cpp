@@ -20,6 +20,10 @@ void CDocument::MarkModified() { SetModified(true); }
 
 void CDocument::SetModified(bool modified) { SetState(m_strDocPath, modified); }
 
+void CDocument::SetPath(std::string path) {
+    SetState(std::move(path), m_bModified);
+}
+
 void CDocument::ClearRemoteOrigin() {
     m_strRemoteFileName.clear();
     m_strRemoteDir.clear();

@@ -32,6 +32,8 @@ public:
     // The document changed: the modified flag is set and the caption follows.
     void MarkModified();
     void SetModified(bool modified);
+    // Names the document without touching its rules (a download, or a download made untitled).
+    void SetPath(std::string path);
 
     // Where a downloaded robots.txt came from, for a later Upload.
     std::string m_strRemoteFileName;

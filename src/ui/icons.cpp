@@ -103,18 +103,101 @@ QPixmap DrawSetup(int size) {
     return canvas.Take();
 }
 
-// The picker button: a list with a small arrow.
-QPixmap DrawPicker() {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4));
-    for (int y : {2, 6, 10}) p.drawLine(QPointF(1, y), QPointF(8, y));
+// The robot (the agent picker's button, and robots.txt in the remote tree): a small head with an
+// antenna.
+QPixmap DrawRobot() {
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(kNavy, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 1.5), QPointF(8, 4));
+    p.setBrush(QColor(0xc8, 0xd2, 0xdc));
+    p.drawRoundedRect(QRectF(2.5, 4, 11, 9), 2, 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.drawPolygon(QPolygonF({QPointF(10, 4), QPointF(16, 4), QPointF(13, 9)}));
-    return pixmap;
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(5.8, 7.8), 1.3, 1.3);
+    p.drawEllipse(QPointF(10.2, 7.8), 1.3, 1.3);
+    p.setBrush(kNavy);
+    p.drawRect(QRectF(5.5, 10.5, 5, 1));
+    return canvas.Take();
+}
+
+// A folder of the remote tree.
+QPixmap DrawFolder() {
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x9a, 0x6b, 0x12), 0.8));
+    p.setBrush(QColor(0xf2, 0xc2, 0x4b));
+    QPainterPath folder;
+    folder.moveTo(1, 3.5);
+    folder.lineTo(6, 3.5);
+    folder.lineTo(7.5, 5);
+    folder.lineTo(15, 5);
+    folder.lineTo(15, 13.5);
+    folder.lineTo(1, 13.5);
+    folder.closeSubpath();
+    p.drawPath(folder);
+    return canvas.Take();
+}
+
+// A sheet with lines; mark adds a coloured band with a few letters (HTM, EX) or tints it.
+QPixmap DrawDocument(const QColor& tint, const char* mark) {
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x50, 0x60, 0x70), 0.8));
+    p.setBrush(tint);
+    p.drawRect(QRectF(2.5, 1, 11, 14));
+    p.setPen(QPen(QColor(0x70, 0x80, 0x90), 0.8));
+    for (double y : {4.0, 6.5, 9.0, 11.5}) p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+    if (mark && *mark) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(1, 8, 14, 6));
+        QFont font;
+        font.setPixelSize(5);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(1, 8, 14, 6), Qt::AlignCenter, QString::fromLatin1(mark));
+    }
+    return canvas.Take();
+}
+
+// A notepad: a yellow pad with a spiral at the top.
+QPixmap DrawNotepad() {
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x80, 0x70, 0x20), 0.8));
+    p.setBrush(QColor(0xff, 0xf3, 0x9a));
+    p.drawRect(QRectF(2.5, 2.5, 11, 12.5));
+    p.setPen(QPen(kNavy, 1));
+    for (double x : {4.5, 7.0, 9.5, 12.0}) p.drawLine(QPointF(x, 1), QPointF(x, 4));
+    p.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 0.7));
+    for (double y : {7.0, 9.5, 12.0}) p.drawLine(QPointF(4, y), QPointF(12, y));
+    return canvas.Take();
+}
+
+// A word-processor document: a sheet with a blue "W" band.
+QPixmap DrawWord() {
+    return DrawDocument(Qt::white, "W");
+}
+
+// A program window: a title bar and the letters EX.
+QPixmap DrawProgram() {
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1, 2, 14, 12));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNavy);
+    p.drawRect(QRectF(1, 2, 14, 3));
+    QFont font;
+    font.setPixelSize(6);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kNavy);
+    p.drawText(QRectF(1, 6, 14, 8), Qt::AlignCenter, QStringLiteral("EX"));
+    return canvas.Take();
 }
 
 // Add Relative Path: a folder with a red "no entry" badge and a green plus.
@@ -166,6 +249,65 @@ QPixmap DrawNoConnection() {
     return canvas.Take();
 }
 
+// The document root: a globe on a folder, where the web server's files start.
+QPixmap DrawDocumentRoot(int size) {
+    Canvas canvas(size);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x9a, 0x6b, 0x12), 2));
+    p.setBrush(QColor(0xf2, 0xc2, 0x4b));
+    QPainterPath folder;
+    folder.moveTo(4, 18);
+    folder.lineTo(22, 18);
+    folder.lineTo(27, 24);
+    folder.lineTo(58, 24);
+    folder.lineTo(58, 56);
+    folder.lineTo(4, 56);
+    folder.closeSubpath();
+    p.drawPath(folder);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(kBlue);
+    const QPointF centre(40, 38);
+    p.drawEllipse(centre, 15, 15);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, 6, 15);
+    p.drawLine(centre - QPointF(15, 0), centre + QPointF(15, 0));
+    return canvas.Take();
+}
+
+// Security: a padlock.
+QPixmap DrawSecurity(int size) {
+    Canvas canvas(size);
+    QPainter& p = canvas.Painter();
+    p.setPen(QPen(QColor(0x60, 0x60, 0x68), 6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(18, 6, 28, 36), 0, 180 * 16);
+    p.drawLine(QPointF(18, 24), QPointF(18, 30));
+    p.drawLine(QPointF(46, 24), QPointF(46, 30));
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x10), 2));
+    p.setBrush(QColor(0xf0, 0xc0, 0x30));
+    p.drawRoundedRect(QRectF(10, 28, 44, 30), 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x40, 0x30, 0x08));
+    p.drawEllipse(QPointF(32, 40), 4, 4);
+    p.drawRect(QRectF(30.5, 40, 3, 10));
+    return canvas.Take();
+}
+
+// Upload Location: the document root's folder with a warning triangle.
+QPixmap DrawUploadLocation(int size) {
+    QPixmap pixmap = DrawDocumentRoot(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(QColor(0x80, 0x50, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xff, 0xc8, 0x20));
+    p.drawPolygon(QPolygonF({QPointF(14, 4), QPointF(27, 28), QPointF(1, 28)}));
+    p.setPen(QPen(QColor(0x40, 0x28, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14, 11), QPointF(14, 19));
+    p.drawPoint(QPointF(14, 24));
+    return pixmap;
+}
+
 }  // namespace
 
 QIcon LoadIcon(int id) {
@@ -176,13 +318,37 @@ QIcon LoadIcon(int id) {
         else if (id == kIconSetup) icon.addPixmap(DrawSetup(size));
         else if (id == kIconAddPath) icon.addPixmap(DrawAddPath(size));
         else if (id == kIconAdvancedAdd) icon.addPixmap(DrawAdvancedAdd(size));
+        else if (id == kIconDocumentRoot)
+            icon.addPixmap(DrawDocumentRoot(size));
+        else if (id == kIconSecurity)
+            icon.addPixmap(DrawSecurity(size));
+        else if (id == kIconUploadLocation)
+            icon.addPixmap(DrawUploadLocation(size));
     }
     return icon;
 }
 
 QPixmap LoadBitmap(int id) {
-    if (id == kBitmapPicker) return DrawPicker();
-    if (id == kBitmapNoConnection) return DrawNoConnection();
+    switch (id) {
+        case kBitmapRobot:
+            return DrawRobot();
+        case kBitmapNoConnection:
+            return DrawNoConnection();
+        case kBitmapFolder:
+            return DrawFolder();
+        case kBitmapDocument:
+            return DrawDocument(Qt::white, nullptr);
+        case kBitmapNotepad:
+            return DrawNotepad();
+        case kBitmapHtml:
+            return DrawDocument(Qt::white, "HTM");
+        case kBitmapWord:
+            return DrawWord();
+        case kBitmapProgram:
+            return DrawProgram();
+        default:
+            break;
+    }
     return {};
 }
 

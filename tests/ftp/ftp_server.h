@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -40,9 +41,18 @@ public:
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
     int Port() const { return m_port; }
+    // Freezes the server (it answers nothing, as a stalled server), lets it go on, or kills it
+    // outright (every connection drops).
+    void Stop() { ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP); }
+    void Continue() { ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT); }
+    void Kill() {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(kKillWaitMilliseconds);
+    }
     std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(m_port) + "/"; }
 
 private:
+    static constexpr int kKillWaitMilliseconds = 15000;
     FtpTestServer() = default;
 
     QProcess m_process;
@@ -169,6 +179,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const std::stri
 inline FtpTestServer::~FtpTestServer() {
     using namespace ftp_test_detail;
     if (m_process.state() == QProcess::NotRunning) return;
+    Continue();
     m_process.terminate();
     if (!m_process.waitForFinished(kStartMilliseconds)) {
         m_process.kill();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/about_dlg.h"
+#include "app/remote_site_ctrl.h"
 #include "robotdb/robot_manager_dlg.h"
 #include "rules/document_file.h"
 #include "app/header_editor_dlg.h"
@@ -348,7 +349,7 @@ TEST_F(VantorDlgTest, HiddenCommandsWriteTheStatusAreaAndProcessReportsFollow) {
 
 TEST_F(VantorDlgTest, StatusAreaAppendsLinesAndDoneRefreshesTheButtons) {
     Run([&](D& d) {
-        d.m_bRobotsFound = true;
+        d.RemoteSite().Tree()->m_bRobotsFound = true;
         d.AppendStatusLine("Listing /");
         EXPECT_FALSE(Enabled(d, D::kIdDownload));
         d.AppendStatusLine("Done listing /");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "sandbox.h"
 
 namespace {
@@ -47,6 +49,21 @@ TEST(UserSettings, TheSandboxStoreIsTheCurrentUsersStoreInTheSandbox) {
     EXPECT_EQ(UserSettings().GetString("HelpInfo", "HelpPath"), "/from/the/test");
     UserSettings::ForCurrentUser().WriteInt("", "SortDirs", 0);
     EXPECT_EQ(sandbox.Settings().GetInt("", "SortDirs", 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The folder of the store is where its file is, for a file store and for the current user's.
+TEST(UserSettings, FolderIsTheFolderOfTheStoresFile) {
+    Sandbox sandbox;
+    EXPECT_EQ(UserSettings(sandbox.Scratch() + "sub/settings.ini").Folder(),
+              sandbox.Scratch() + "sub/");
+    const std::string folder = UserSettings().Folder();
+    EXPECT_TRUE(folder.ends_with("/config/Halvex/")) << folder;
+    UserSettings().WriteInt("", "SortDirs", 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "vantor.conf"))) << folder;
 }
 
 }  // namespace

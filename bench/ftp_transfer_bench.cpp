@@ -1,0 +1,152 @@
+// Upload and download of a 500 KiB robots.txt on a local pyftpdlib: the program's paths (the safe
+// replace of CRobotsTransfer::Upload: change of directory, STOR to a temporary name, rename; and
+// GetFile with its size limit) against a bare libcurl transfer of the same file on a kept
+// connection. The goal is at most 1.5 times the bare transfer.
+#include <curl/curl.h>
+
+#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ftp/ftp_connection.h"
+#include "ftp/robots_transfer.h"
+#include "ftp_server.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+constexpr size_t kBytes = 500 * 1024;
+
+// The server, its writable folder and the local file, made once for every benchmark of the run.
+struct TransferSite {
+    TransferSite() {
+        root = dir.path().toStdString();
+        std::filesystem::create_directories(root + "/home/u/docs");
+        std::string text = "User-agent: *\r\n";
+        while (text.size() < kBytes)
+            text += "Disallow: /private/" + std::to_string(text.size()) + "/\r\n";
+        text.resize(kBytes);
+        local = root + "/local.txt";
+        WriteBytes(local, text);
+        WriteBytes(root + "/home/u/docs/robots.txt", text);
+        FtpTestServer::Options options;
+        options.root = root;
+        options.user = "u";
+        options.password = "secret";
+        options.home = "/home/u";
+        std::string error;
+        server = FtpTestServer::StartPyftpdlib(options, error);
+        if (!server) std::fprintf(stderr, "no server: %s\n", error.c_str());
+    }
+    static void WriteBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string Url(const std::string& name) const {
+        return "ftp://127.0.0.1:" + std::to_string(server->Port()) + "/docs/" + name;
+    }
+
+    QTemporaryDir dir;
+    std::string root;
+    std::string local;
+    std::unique_ptr<FtpTestServer> server;
+};
+
+TransferSite& Site() {
+    static TransferSite site;
+    return site;
+}
+
+size_t Discard(char*, size_t size, size_t count, void* bytes) {
+    *static_cast<size_t*>(bytes) += size * count;
+    return size * count;
+}
+
+struct Source {
+    std::string bytes;
+    size_t at = 0;
+};
+
+size_t Read(char* buffer, size_t size, size_t count, void* source) {
+    auto* s = static_cast<Source*>(source);
+    const size_t n = std::min(size * count, s->bytes.size() - s->at);
+    std::memcpy(buffer, s->bytes.data() + s->at, n);
+    s->at += n;
+    return n;
+}
+
+// The floor: libcurl alone, one kept connection, ASCII mode as the program uses.
+void BareTransfer(benchmark::State& state, bool upload) {
+    if (!Site().server) return state.SkipWithError("no server");
+    CURL* curl = curl_easy_init();
+    Source source;
+    ReadWholeFile(Site().local, source.bytes);
+    size_t received = 0;
+    for (auto _ : state) {
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_USERNAME, "u");
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, "secret");
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+        if (upload) {
+            source.at = 0;
+            curl_easy_setopt(curl, CURLOPT_URL, Site().Url("bare.txt").c_str());
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Read);
+            curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+        } else {
+            received = 0;
+            curl_easy_setopt(curl, CURLOPT_URL, Site().Url("robots.txt").c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+        }
+        const CURLcode rc = curl_easy_perform(curl);
+        if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));
+    }
+    curl_easy_cleanup(curl);
+}
+
+void BM_BareUpload(benchmark::State& state) {
+    BareTransfer(state, true);
+}
+void BM_BareDownload(benchmark::State& state) {
+    BareTransfer(state, false);
+}
+
+std::unique_ptr<CFtpConnection> Connect() {
+    Result<std::unique_ptr<CFtpConnection>> opened =
+        CFtpConnection::Open({"127.0.0.1", Site().server->Port(), "u", "secret"}, FtpTimeouts{});
+    if (!opened) return nullptr;
+    return std::move(*opened);
+}
+
+void BM_ProgramUpload(benchmark::State& state) {
+    if (!Site().server) return state.SkipWithError("no server");
+    std::unique_ptr<CFtpConnection> ftp = Connect();
+    if (!ftp) return state.SkipWithError("no connection");
+    for (auto _ : state) {
+        const Status sent =
+            CRobotsTransfer::Upload(*ftp, Site().local, "/home/u/docs", "robots.txt", nullptr);
+        if (!sent) return state.SkipWithError(sent.text().c_str());
+    }
+}
+
+void BM_ProgramDownload(benchmark::State& state) {
+    if (!Site().server) return state.SkipWithError("no server");
+    std::unique_ptr<CFtpConnection> ftp = Connect();
+    if (!ftp) return state.SkipWithError("no connection");
+    const std::string target = Site().root + "/downloaded.txt";
+    for (auto _ : state) {
+        const Status fetched = ftp->GetFile("/home/u/docs/robots.txt", target, true,
+                                            CRobotsTransfer::kMaxDownloadBytes);
+        if (!fetched) return state.SkipWithError(fetched.text().c_str());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ProgramUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ProgramDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
