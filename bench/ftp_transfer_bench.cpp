@@ -34,9 +34,9 @@ struct TransferSite {
         WriteBytes(root + "/home/u/docs/robots.txt", text);
         FtpTestServer::Options options;
         options.root = root;
-        options.user = "u";
-        options.password = "secret";
-        options.home = "/home/u";
+        options.user = std::string("u");
+        options.password = std::string("secret");
+        options.home = std::string("/home/u");
         std::string error;
         server = FtpTestServer::StartPyftpdlib(options, error);
         if (!server) std::fprintf(stderr, "no server: %s\n", error.c_str());

@@ -187,7 +187,7 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
     if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
         connection->m_strCurrentDir = entry;
     else
-        connection->m_strCurrentDir = "/";
+        connection->m_strCurrentDir.assign(1, '/');
     return connection;
 }
 

@@ -4,25 +4,22 @@
 
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "rules/robots_parser.h"
 
 namespace {
 
-bool IsNameNoCase(std::string_view field, std::string_view lowerName) {
-    if (field.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerName[i]) return false;
-    }
-    return true;
-}
-
 RobotsDirective::Kind KindOf(std::string_view name) {
     using Kind = RobotsDirective::Kind;
-    if (IsNameNoCase(name, "user-agent")) return Kind::UserAgent;
-    if (IsNameNoCase(name, "allow")) return Kind::Allow;
-    if (IsNameNoCase(name, "disallow")) return Kind::Disallow;
-    return Kind::Other;
+    switch (RobotsFieldOf(name)) {
+        case RobotsField::UserAgent:
+            return Kind::UserAgent;
+        case RobotsField::Allow:
+            return Kind::Allow;
+        case RobotsField::Disallow:
+            return Kind::Disallow;
+        default:
+            return Kind::Other;
+    }
 }
 
 // Letters, "-" and "_" make a product token in RFC 9309; digits count too, since crawlers such as

@@ -17,6 +17,7 @@
 #include "ftp/ftp_login_dlg.h"
 #include "ftp/remote_tree_ctrl.h"
 #include "ftp_server.h"
+#include "ftp_server_test.h"
 #include "ftp_site.h"
 #include "manual_timers.h"
 #include "recorders.h"
@@ -48,15 +49,7 @@ protected:
     }
 
     bool StartPyftpdlib(FtpTestServer::Options options = {}) {
-        options.root = site.Root();
-        if (options.user.empty()) {
-            options.user = "u";
-            options.password = "secret";
-            options.home = "/home/u";
-        }
-        std::string error;
-        server = FtpTestServer::StartPyftpdlib(options, error);
-        if (!server) ADD_FAILURE() << error;
+        server = StartSitePyftpdlib(site, std::move(options));
         return server != nullptr;
     }
     bool StartVsftpd() {

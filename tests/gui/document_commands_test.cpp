@@ -25,16 +25,6 @@ using ui::FileDialogRequest;
 const MessageRequest kUnsaved{nullptr, document_file::kUnsavedChangesQuestion, "Vantor",
                               MbIcon::Exclamation, MbButtons::YesNoCancel, kIdYes};
 
-FileDialogRequest Request(FileDialogRequest::Kind kind) {
-    FileDialogRequest r;
-    r.kind = kind;
-    r.initialName = "robots.txt";
-    r.filter = "Text Files (*.txt)|*.txt||";
-    if (kind == FileDialogRequest::Open) r.defaultExtension = "txt";
-    else r.overwritePrompt = true;
-    return r;
-}
-
 // The file layout: every line ends in CR LF but the last.
 std::string CrLf(const std::string& text) { return CRobotsWriter::ToFileText(text); }
 
@@ -68,12 +58,12 @@ TEST_F(DocumentCommandsTest, SaveAsksForANameOnceThenWritesToIt) {
         Add(d, "/private/");
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor (un-saved)");
 
-        files.Expect(Request(FileDialogRequest::Save), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileSave);
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor (un-saved)") << "cancelled: nothing saved";
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 
-        files.Expect(Request(FileDialogRequest::Save), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), path);
         d.ChooseMenuCommand(D::kCmdFileSave);
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
         EXPECT_EQ(ReadBytes(path), CrLf(kCreatedWith +
@@ -91,7 +81,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheGeneratedByBlockAndRenamesTheDocumen
     const std::string path = Scratch("copy.txt");
     Run([&](D& d) {
         Add(d, "/a/");
-        files.Expect(Request(FileDialogRequest::Save), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), path);
         d.ChooseMenuCommand(D::kCmdFileSaveAs);
         EXPECT_EQ(ReadBytes(path), CrLf(kGeneratedBy +
                                         "# H\n\nUser-agent: *\nDisallow: /a/"));
@@ -104,7 +94,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeWrittenIsToldAndTheDocumentStaysMo
     const std::string path = Scratch("missing/folder/robots.txt");
     Run([&](D& d) {
         Add(d, "/a/");
-        files.Expect(Request(FileDialogRequest::Save), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), path);
         prompter.ExpectWhere(
             [&](const MessageRequest& m) {
                 return m.text.starts_with("The file " + path + " could not be saved: ") &&
@@ -117,7 +107,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeWrittenIsToldAndTheDocumentStaysMo
 
         // Closing: Yes starts a save that fails again, so the window stays with the edits.
         prompter.Expect(kUnsaved, kIdYes);
-        files.Expect(Request(FileDialogRequest::Save), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), path);
         prompter.ExpectWhere([](const MessageRequest& m) { return m.text.starts_with("The file "); },
                              kIdOk, "the save failure");
         d.PressEscape();
@@ -137,7 +127,7 @@ TEST_F(DocumentCommandsTest, NewAsksAndThenForgetsRulesNameAndRemoteLocation) {
 
         // Yes, and the save is cancelled in its dialog: New stops and the edits stay.
         prompter.Expect(kUnsaved, kIdYes);
-        files.Expect(Request(FileDialogRequest::Save), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileNew);
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/a/"});
 
@@ -163,7 +153,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileAndShowsTheSelectedAgentsRules) {
         d.ClickDlgItem(D::kIdAgentPicker);
         EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 1) << "only the agent with rules";
         prompter.Expect(kUnsaved, kIdNo);
-        files.Expect(Request(FileDialogRequest::Open), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), path);
         d.Document().m_strRemoteFileName = "robots.txt";
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
@@ -177,7 +167,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileAndShowsTheSelectedAgentsRules) {
         d.SelectAsUser(D::kIdAgentList, 3);  // CC: one group with GPTBot
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/"});
 
-        files.Expect(Request(FileDialogRequest::Open), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileOpen);  // unmodified: no question; cancelled: no change
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
     });
@@ -188,9 +178,9 @@ TEST_F(DocumentCommandsTest, OpenThenSaveKeepsEveryRecordByteForByte) {
         sandbox.WriteFile(db, ReadBytes(FixturesDir() + "robots/" + db));
     const std::string saved = Scratch("saved.txt");
     Run([&](D& d) {
-        files.Expect(Request(FileDialogRequest::Open), FixturesDir() + "robots/site.txt");
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), FixturesDir() + "robots/site.txt");
         d.ChooseMenuCommand(D::kCmdFileOpen);
-        files.Expect(Request(FileDialogRequest::Save), saved);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), saved);
         d.ChooseMenuCommand(D::kCmdFileSaveAs);
     });
     EXPECT_EQ(ReadBytes(saved), CrLf(kGeneratedBy +
@@ -231,7 +221,7 @@ TEST_F(DocumentCommandsTest, KeptLinesAreToldListedAndShownInTheSource) {
     WriteBytes(path, "User-agent: *\nDisallow: /private/\nAllow: /private/open/\nCrawl-delay: 5\n\n"
                      "User-agent: Googlebot\nAllow: /\n\nSitemap: https://s.example/map.xml\n");
     Run([&](D& d) {
-        files.Expect(Request(FileDialogRequest::Open), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), path);
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/private/"});
         const std::string status = d.GetDlgItemText(D::kIdStatus);

@@ -15,18 +15,6 @@ namespace {
 
 using ui::FileDialogRequest;
 
-FileDialogRequest Request(FileDialogRequest::Kind kind) {
-    FileDialogRequest r;
-    r.kind = kind;
-    r.initialName = "robots.txt";
-    r.filter = "Text Files (*.txt)|*.txt||";
-    if (kind == FileDialogRequest::Open)
-        r.defaultExtension = "txt";
-    else
-        r.overwritePrompt = true;
-    return r;
-}
-
 TEST(FileDialogStart, TheDocumentsFolderThenTheLastOneThenHome) {
     QTemporaryDir dir;
     const std::string root = FromDisplayText(dir.path());
@@ -76,20 +64,20 @@ private:
 
 TEST_F(FileDialogStartTest, OpenSaveAsAndTheSourceEditorStartWhereTheUserWorks) {
     Run([&](D& d) {
-        files.Expect(Request(FileDialogRequest::Open), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(StartOfLast(), home) << "nothing chosen yet";
 
-        files.Expect(Request(FileDialogRequest::Open), site + "/robots.txt");
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), site + "/robots.txt");
         d.ChooseMenuCommand(D::kCmdFileOpen);
         ASSERT_EQ(d.GetWindowText(), site + "/robots.txt - Vantor");
 
-        files.Expect(Request(FileDialogRequest::Save), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileSaveAs);
         EXPECT_EQ(StartOfLast(), site) << "Save As starts beside the open document";
 
         modals.Expect<CSourceEditorDlg>([&](CSourceEditorDlg& editor) {
-            files.Expect(Request(FileDialogRequest::Save), std::nullopt);
+            files.Expect(RobotsFileRequest(FileDialogRequest::Save), std::nullopt);
             editor.ClickDlgItem(CSourceEditorDlg::kIdSaveAs);
             EXPECT_EQ(StartOfLast(), site);
             editor.PressEscape();
@@ -97,13 +85,13 @@ TEST_F(FileDialogStartTest, OpenSaveAsAndTheSourceEditorStartWhereTheUserWorks) 
         d.ChooseMenuCommand(D::kCmdVerifySource);
 
         d.ChooseMenuCommand(D::kCmdFileNew);
-        files.Expect(Request(FileDialogRequest::Open), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(StartOfLast(), site) << "a new document starts where the user chose last";
     });
     // The folder is remembered for the next start of the program.
     Run([&](D& d) {
-        files.Expect(Request(FileDialogRequest::Save), std::nullopt);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), std::nullopt);
         d.ChooseMenuCommand(D::kCmdFileSaveAs);
         EXPECT_EQ(StartOfLast(), site);
     });

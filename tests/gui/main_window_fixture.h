@@ -14,6 +14,20 @@
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
+#include "ui/file_dialogs.h"
+
+// The file dialog request of Open and Save As for a robots.txt.
+inline ui::FileDialogRequest RobotsFileRequest(ui::FileDialogRequest::Kind kind) {
+    ui::FileDialogRequest r;
+    r.kind = kind;
+    r.initialName = "robots.txt";
+    r.filter = "Text Files (*.txt)|*.txt||";
+    if (kind == ui::FileDialogRequest::Open)
+        r.defaultExtension = "txt";
+    else
+        r.overwritePrompt = true;
+    return r;
+}
 
 // The main window run offscreen in a sandbox, with every message, dialog and shell call scripted.
 class MainWindowFixture : public ::testing::Test {

@@ -10,18 +10,6 @@ namespace {
 
 using ui::FileDialogRequest;
 
-FileDialogRequest Request(FileDialogRequest::Kind kind) {
-    FileDialogRequest r;
-    r.kind = kind;
-    r.initialName = "robots.txt";
-    r.filter = "Text Files (*.txt)|*.txt||";
-    if (kind == FileDialogRequest::Open)
-        r.defaultExtension = "txt";
-    else
-        r.overwritePrompt = true;
-    return r;
-}
-
 class RobotsToolsTest : public MainWindowFixture {
 protected:
     RobotsToolsTest() {
@@ -72,10 +60,10 @@ TEST_F(RobotsToolsTest, OpenReportsTheFilesProblemsAtTheirLines) {
     WriteBytes(bad, "User-agent: *\nDissallow: /tmp/\nDisallow: cgi-bin\n");
     WriteBytes(clean, "User-agent: *\nDisallow: /tmp/\n");
     Run([&](D& d) {
-        files.Expect(Request(FileDialogRequest::Open), clean);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), clean);
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(StatusLines(d), Lines{}) << "nothing for a clean file";
-        files.Expect(Request(FileDialogRequest::Open), bad);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), bad);
         d.ChooseMenuCommand(D::kCmdFileOpen);
         // The misspelt line is kept with its group, as every line the editor does not edit.
         EXPECT_EQ(StatusLines(d),
@@ -92,7 +80,7 @@ TEST_F(RobotsToolsTest, SaveReportsTheWrittenFilesProblems) {
     const std::string path = sandbox.Scratch() + "robots.txt";
     Run([&](D& d) {
         Add(d, "/fine/");
-        files.Expect(Request(FileDialogRequest::Save), path);
+        files.Expect(RobotsFileRequest(FileDialogRequest::Save), path);
         d.ChooseMenuCommand(D::kCmdFileSave);
         EXPECT_EQ(StatusLines(d), Lines{}) << "nothing for a clean file";
 
