@@ -26,6 +26,8 @@ public:
         bool anonymous = true;
         bool mlsd = true;
         bool passive = true;
+        // Whether the named user may rename files (RNFR/RNTO).
+        bool rename = true;
     };
 
     // Null when the server could not be started; error says why.
@@ -115,6 +117,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     if (!options.anonymous) arguments << "--no-anonymous";
     if (!options.mlsd) arguments << "--no-mlsd";
     if (!options.passive) arguments << "--no-passive";
+    if (!options.rename) arguments << "--no-rename";
     server->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server->m_process.start(kPython, arguments);
     if (!server->m_process.waitForStarted(kStartMilliseconds)) {

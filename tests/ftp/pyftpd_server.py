@@ -36,13 +36,15 @@ def main():
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--no-passive", action="store_true")
+    parser.add_argument("--no-rename", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
     if not args.no_anonymous:
         authorizer.add_anonymous(args.root)
     if args.user:
-        authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+        perm = "elradmwMT" if args.no_rename else "elradfmwMT"
+        authorizer.add_user(args.user, args.password, args.root, perm=perm)
     home = args.home
 
     class Handler(FTPHandler):

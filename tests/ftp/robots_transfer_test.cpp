@@ -94,6 +94,27 @@ TEST_F(RobotsTransferTest, UploadReplacesTheLiveFileAndLeavesNothingElse) {
     EXPECT_TRUE(status.empty());
 }
 
+// A server that will not rename onto the live file gets it replaced directly, and says so; the
+// temporary file does not stay behind.
+TEST_F(RobotsTransferTest, WithoutRenameTheLiveFileIsReplacedDirectly) {
+    FtpTestServer::Options options;
+    options.rename = false;
+    ASSERT_TRUE(StartServer(options));
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    std::vector<std::string> status;
+    const Status sent = CRobotsTransfer::Upload(
+        *connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs", "robots.txt",
+        [&](const std::string& line) { status.push_back(line); });
+    ASSERT_TRUE(sent) << sent.text();
+    EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
+    EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
+                                                              "logo.gif", "robots.txt"}));
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_TRUE(status[0].starts_with("The server would not rename over robots.txt (")) << status[0];
+    EXPECT_TRUE(status[0].ends_with("); replacing it directly.")) << status[0];
+}
+
 // A directory that cannot be entered stops the upload: nothing lands in the current directory.
 TEST_F(RobotsTransferTest, AFailedChangeOfDirectoryStopsTheUpload) {
     ASSERT_TRUE(StartServer());
