@@ -68,6 +68,19 @@ protected:
         WriteBytes(path, bytes);
         return path;
     }
+    // Uploads a new robots.txt into /home/u/docs and checks that it is the live file there, with
+    // nothing left beside it; gives the status lines of the upload.
+    std::vector<std::string> UploadNewText(CFtpConnection& connection) {
+        std::vector<std::string> status;
+        const Status sent = CRobotsTransfer::Upload(
+            connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs",
+            "robots.txt", [&](const std::string& line) { status.push_back(line); });
+        EXPECT_TRUE(sent) << sent.text();
+        EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
+        EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
+                                                                  "logo.gif", "robots.txt"}));
+        return status;
+    }
     // The names in a folder of the site, hidden ones included.
     std::vector<std::string> Names(const std::string& folder) {
         std::vector<std::string> names;
@@ -83,14 +96,7 @@ TEST_F(RobotsTransferTest, UploadReplacesTheLiveFileAndLeavesNothingElse) {
     ASSERT_TRUE(StartServer());
     auto connection = Open();
     ASSERT_TRUE(connection);
-    std::vector<std::string> status;
-    const Status sent = CRobotsTransfer::Upload(
-        *connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs", "robots.txt",
-        [&](const std::string& line) { status.push_back(line); });
-    ASSERT_TRUE(sent) << sent.text();
-    EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
-    EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
-                                                              "logo.gif", "robots.txt"}));
+    const std::vector<std::string> status = UploadNewText(*connection);
     EXPECT_TRUE(status.empty());
 }
 
@@ -102,14 +108,7 @@ TEST_F(RobotsTransferTest, WithoutRenameTheLiveFileIsReplacedDirectly) {
     ASSERT_TRUE(StartServer(options));
     auto connection = Open();
     ASSERT_TRUE(connection);
-    std::vector<std::string> status;
-    const Status sent = CRobotsTransfer::Upload(
-        *connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs", "robots.txt",
-        [&](const std::string& line) { status.push_back(line); });
-    ASSERT_TRUE(sent) << sent.text();
-    EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
-    EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
-                                                              "logo.gif", "robots.txt"}));
+    const std::vector<std::string> status = UploadNewText(*connection);
     ASSERT_EQ(status.size(), 1u);
     EXPECT_TRUE(status[0].starts_with("The server would not rename over robots.txt (")) << status[0];
     EXPECT_TRUE(status[0].ends_with("); replacing it directly.")) << status[0];
