@@ -34,27 +34,9 @@ bool IsTokenChar(char c) {
 
 void ForEachRobotsLine(std::string_view text,
                        const std::function<void(int, std::string_view, size_t)>& lineFound) {
-    const std::string_view body = SkipByteOrderMark(text);
-    const char* const begin = text.data();
-    const char* pos = body.data();
-    const char* const end = body.data() + body.size();
-    // Kept across lines, so that a file of lone CRs is not searched to its end for every line.
-    const char* lf = nullptr;
-    int number = 0;
-    while (pos < end) {
-        if (!lf || lf < pos) {
-            lf = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
-            if (!lf) lf = end;
-        }
-        const char* eol = lf;
-        const char* next = eol + 1;
-        if (const void* cr = std::memchr(pos, '\r', eol - pos)) {
-            eol = static_cast<const char*>(cr);
-            next = eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
-        }
-        lineFound(++number, std::string_view(pos, eol - pos), static_cast<size_t>(pos - begin));
-        pos = next;
-    }
+    ForEachTextLine(text, [&](int number, std::string_view line) {
+        lineFound(number, line, static_cast<size_t>(line.data() - text.data()));
+    });
 }
 
 std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text) {

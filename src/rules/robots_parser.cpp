@@ -51,32 +51,11 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
     ParsedRobots parsed;
     std::vector<GroupAt> at;
     bool inAgentRun = false;  // the last rule line seen was a User-agent line
-    int number = 0;
-    text = SkipByteOrderMark(text);
-    const char* pos = text.data();
-    const char* const end = text.data() + text.size();
-    // The next LF at or after pos (or end), kept across lines so that a file of lone CRs is
-    // not searched to its end for every line.
-    const char* lf = nullptr;
-    while (pos < end) {
-        // A line ends at LF, CR LF or a lone CR (RFC 9309), so no text after a CR stays on its
-        // line.
-        if (!lf || lf < pos) {
-            lf = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
-            if (!lf) lf = end;
-        }
-        const char* eol = lf;
-        const char* next = eol + 1;
-        if (const void* cr = std::memchr(pos, '\r', eol - pos)) {
-            eol = static_cast<const char*>(cr);
-            next = eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
-        }
-        const std::string_view line = TrimView(std::string_view(pos, eol - pos));
-        pos = next;
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
+        const std::string_view line = TrimView(raw);
+        if (line.empty() || line.front() == '#') return;
         const size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
+        if (colon == std::string_view::npos) return;
         const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
         if (field == RobotsField::UserAgent) {
             if (!inAgentRun) {
@@ -88,7 +67,7 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
             parsed.agentLines.push_back({TrimView(line.substr(colon + 1)), number});
             at.back().agentsEnd = parsed.agentLines.size();
             inAgentRun = true;
-            continue;
+            return;
         }
         if (field == RobotsField::Disallow || field == RobotsField::Allow) inAgentRun = false;
         if (at.empty() || IsSiteField(field)) {
@@ -100,7 +79,7 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
             parsed.otherLines.push_back({line, number});
             at.back().othersEnd = parsed.otherLines.size();
         }
-    }
+    });
     // The lines are all in place now: the groups can point into them.
     const std::span<const RobotsLine> agents(parsed.agentLines);
     const std::span<const RobotsLine> disallows(parsed.disallowLines);

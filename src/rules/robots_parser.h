@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstring>
+
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_encoding.h"
 
 // One line of a robots.txt that the editor keeps: its value and its line number (from 1).
 struct RobotsLine {
@@ -54,3 +58,32 @@ std::string_view RobotsFieldNameOfLine(std::string_view line);
 // line starts a new group (other lines, Crawl-delay among them, do not: RFC 9309). Lines end at
 // LF, CR LF or a lone CR; a byte-order mark at the start is skipped.
 ParsedRobots ParseRobotsTxt(std::string_view text);
+
+// Calls lineFound(number, line) for every line of text: number from 1, the line a view into text
+// without its end. Lines end at LF, CR LF or a lone CR (RFC 9309), so no text after a CR stays
+// on its line; a byte-order mark at the start is not part of line 1. Inline: a large file has
+// many lines.
+template <class LineFound>
+void ForEachTextLine(std::string_view text, LineFound&& lineFound) {
+    text = SkipByteOrderMark(text);
+    const char* pos = text.data();
+    const char* const end = text.data() + text.size();
+    // The next LF at or after pos (or end), kept across lines so that a file of lone CRs is
+    // not searched to its end for every line.
+    const char* lf = nullptr;
+    int number = 0;
+    while (pos < end) {
+        if (!lf || lf < pos) {
+            lf = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
+            if (!lf) lf = end;
+        }
+        const char* eol = lf;
+        const char* next = eol + 1;
+        if (const void* cr = std::memchr(pos, '\r', eol - pos)) {
+            eol = static_cast<const char*>(cr);
+            next = eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
+        }
+        lineFound(++number, std::string_view(pos, eol - pos));
+        pos = next;
+    }
+}
