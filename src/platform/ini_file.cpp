@@ -433,14 +433,56 @@ void IniFile::ReplaceContents(const std::string& text) {
     Flush();
 }
 
-void IniFile::ReplaceSections(const std::vector<SectionLines>& sections) {
+void IniFile::ReplaceSections(size_t count, const SectionSource& source) {
     Clear();
-    m_sections.reserve(sections.size());
-    m_sectionIndex.reserve(sections.size());
-    for (const SectionLines& lines : sections) FindOrAdd(lines.name).AddAll(lines.lines);
+    m_sections.reserve(count);
+    m_sectionIndex.reserve(count);
     m_loaded = true;
     m_dirty = true;
-    Flush();
+    // Each section is written out as soon as it is built, while its bytes are still in the
+    // cache: a large file is not read back from memory, nor held twice, to be written.
+    int fd = -1;
+    if (m_mode == FlushMode::RewriteTail)
+        fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    bool streamed = fd >= 0;
+    constexpr size_t kChunk = 64 * 1024;
+    std::string chunk;
+    int64_t written = 0;
+    std::vector<int64_t> offsets;
+    offsets.reserve(count + 1);
+    const auto writeChunk = [&] {
+        streamed = streamed && WriteAt(fd, chunk, static_cast<off_t>(written));
+        written += static_cast<int64_t>(chunk.size());
+        chunk.clear();
+    };
+    std::vector<Line> lines;
+    for (size_t i = 0; i < count; ++i) {
+        lines.clear();
+        const std::string_view name = source(i, lines);
+        const size_t sectionsBefore = m_sections.size();
+        Section& section = FindOrAdd(name);
+        section.AddAll(lines);
+        // A name given twice adds to a section already written: the file is written whole below.
+        if (m_sections.size() == sectionsBefore) streamed = false;
+        if (!streamed) continue;
+        offsets.push_back(written + static_cast<int64_t>(chunk.size()));
+        AppendSection(chunk, section);
+        if (chunk.size() >= kChunk) writeChunk();
+    }
+    if (streamed) {
+        offsets.push_back(written + static_cast<int64_t>(chunk.size()));
+        writeChunk();
+        streamed = streamed && ::ftruncate(fd, static_cast<off_t>(written)) == 0;
+    }
+    if (fd >= 0) ::close(fd);
+    if (!streamed) {
+        Flush();
+        return;
+    }
+    m_offsets = std::move(offsets);
+    m_unchanged = m_sections.size();
+    m_stamp = ReadStamp();
+    m_dirty = false;
 }
 
 void IniFile::RemoveFile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,14 +92,14 @@ public:
         return TextSize(0);
     }
 
-    // A whole section to write at once: a name and its lines in order.
-    struct SectionLines {
-        std::string_view name;
-        std::span<const Line> lines;
-    };
-    // Replaces every section with those given (a name given twice is one section) and writes
-    // the file at once: building a file from scratch needs no lookups and no text to parse.
-    void ReplaceSections(const std::vector<SectionLines>& sections);
+    // Gives section i of a file being built: fills lines (empty when called) with its lines in
+    // order and returns its name.
+    using SectionSource = std::function<std::string_view(size_t i, std::vector<Line>& lines)>;
+    // Replaces every section with the count sections that source gives (a name given twice is
+    // one section) and writes the file at once: building a file from scratch needs no lookups
+    // and no text to parse. One section's lines are held at a time, so a large file is built
+    // without a second copy of all its lines.
+    void ReplaceSections(size_t count, const SectionSource& source);
 
     // The integer rule of GetInt applied to a value.
     static int ParseInt(std::string_view text, int defaultValue);

@@ -56,17 +56,6 @@ uint64_t LoadWord(std::string_view text, size_t at) {
     return word;
 }
 
-// The word with its ASCII capitals in lower case; other bytes, including those of 0x80 and
-// above, stay as they are. Eight bytes at a time: names are compared and hashed by the
-// thousand when a large document is opened.
-uint64_t LowerWord(uint64_t word) {
-    const uint64_t low = word & ~kHighBits;
-    const uint64_t atLeastA = low + Repeat(0x80 - 'A');
-    const uint64_t aboveZ = low + Repeat(0x80 - 'Z' - 1);
-    const uint64_t upper = atLeastA & ~aboveZ & ~word & kHighBits;
-    return word | (upper >> 2);
-}
-
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -76,7 +65,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         const uint64_t y = LoadWord(b.substr(0, common), i);
         // Past an ASCII prefix only Unicode folding can tell.
         if ((x | y) & kHighBits) return FoldName(a) == FoldName(b);
-        if (LowerWord(x) != LowerWord(y)) return false;
+        if (LowerAsciiWord(x) != LowerAsciiWord(y)) return false;
     }
     // Equal ASCII prefixes: a longer text has characters more, and folding never removes one.
     return a.size() == b.size();
@@ -93,7 +82,7 @@ size_t LowerCaseHash(std::string_view text, uint64_t& highBits) {
     for (size_t i = 0; i < text.size(); i += 8) {
         const uint64_t word = LoadWord(text, i);
         highBits |= word;
-        hash = ((hash << 5 | hash >> 59) ^ LowerWord(word)) * 0x9E3779B97F4A7C15ull;
+        hash = ((hash << 5 | hash >> 59) ^ LowerAsciiWord(word)) * 0x9E3779B97F4A7C15ull;
     }
     return static_cast<size_t>(hash ^ (hash >> 29));
 }

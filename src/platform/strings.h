@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // Removes blanks, tabs and the other white-space characters at both ends.
 inline std::string_view TrimView(std::string_view text) {
     // Inline: readers of large files call it for every line.
+    // Space, tab, LF, VT, FF and CR: one compare and one bit test per byte.
     const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' && ((0x100003E00ULL >> byte) & 1) != 0;
     };
     size_t begin = 0;
     size_t end = text.size();
@@ -16,6 +19,19 @@ inline std::string_view TrimView(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 std::string Trim(std::string_view text);
+
+// Eight bytes with their ASCII capitals in lower case; other bytes, including those of 0x80 and
+// above, stay as they are. Names are compared and hashed eight bytes at a time: by the thousand
+// when a large document is opened.
+inline uint64_t LowerAsciiWord(uint64_t word) {
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const uint64_t low = word & ~kHigh;
+    const uint64_t atLeastA = low + kOnes * (0x80 - 'A');
+    const uint64_t aboveZ = low + kOnes * (0x80 - 'Z' - 1);
+    const uint64_t upper = atLeastA & ~aboveZ & ~word & kHigh;
+    return word | (upper >> 2);
+}
 
 // Folds a name for matching without regard to case: ASCII letters directly, other text by
 // Unicode case folding when it is valid UTF-8.

@@ -79,8 +79,8 @@ void CRecordFile::SetFields(RobotRecord record) {
 
 void CRecordFile::GetNameAndAgent(int index, std::string& name, std::string& userAgent) {
     if (SelectRecord(index) < 0) {
-        name = " ";
-        userAgent = " ";
+        name.assign(1, ' ');
+        userAgent.assign(1, ' ');
         return;
     }
     name = Name;

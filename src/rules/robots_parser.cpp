@@ -1,5 +1,6 @@
 #include "rules/robots_parser.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/strings.h"
@@ -7,13 +8,25 @@
 
 namespace {
 
-bool IsName(std::string_view field, std::string_view lowerName) {
-    if (field.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerName[i]) return false;
-    }
+// Up to eight bytes as one word, those past count zero.
+uint64_t Word(const char* bytes, size_t count) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// Whether a field name is the lower-case name: its ASCII letters match in either case, every
+// other byte only itself. The caller has checked the length. Eight bytes at a time: every line
+// of a file is asked.
+template <size_t N>
+bool IsName(std::string_view field, const char (&lowerName)[N]) {
+    constexpr size_t kLength = N - 1;
+    static_assert(kLength <= 16);
+    constexpr size_t kFirst = kLength < 8 ? kLength : 8;
+    if (LowerAsciiWord(Word(field.data(), kFirst)) != Word(lowerName, kFirst)) return false;
+    if constexpr (kLength > 8)
+        return LowerAsciiWord(Word(field.data() + 8, kLength - 8)) ==
+               Word(lowerName + 8, kLength - 8);
     return true;
 }
 
@@ -27,12 +40,21 @@ struct GroupAt {
 }  // namespace
 
 RobotsField RobotsFieldOf(std::string_view field) {
-    if (IsName(field, "user-agent")) return RobotsField::UserAgent;
-    if (IsName(field, "disallow")) return RobotsField::Disallow;
-    if (IsName(field, "allow")) return RobotsField::Allow;
-    if (IsName(field, "sitemap")) return RobotsField::Sitemap;
-    if (IsName(field, "host")) return RobotsField::Host;
-    return RobotsField::Other;
+    // The names differ in length, so the length picks the one name to compare with.
+    switch (field.size()) {
+        case 10:
+            return IsName(field, "user-agent") ? RobotsField::UserAgent : RobotsField::Other;
+        case 8:
+            return IsName(field, "disallow") ? RobotsField::Disallow : RobotsField::Other;
+        case 5:
+            return IsName(field, "allow") ? RobotsField::Allow : RobotsField::Other;
+        case 7:
+            return IsName(field, "sitemap") ? RobotsField::Sitemap : RobotsField::Other;
+        case 4:
+            return IsName(field, "host") ? RobotsField::Host : RobotsField::Other;
+        default:
+            return RobotsField::Other;
+    }
 }
 
 std::string_view RobotsFieldNameOfLine(std::string_view line) {
@@ -49,6 +71,10 @@ std::optional<RobotsField> RobotsFieldOfLine(std::string_view line) {
 
 ParsedRobots ParseRobotsTxt(std::string_view text) {
     ParsedRobots parsed;
+    // A Disallow line takes at least ten bytes with its line end, so this never grows: the bulk
+    // of a large file is never copied to a larger array, and what is reserved and never used is
+    // never touched.
+    parsed.disallowLines.reserve(text.size() / 10 + 1);
     std::vector<GroupAt> at;
     bool inAgentRun = false;  // the last rule line seen was a User-agent line
     ForEachTextLine(text, [&](int number, std::string_view raw) {

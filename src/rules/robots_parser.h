@@ -66,24 +66,24 @@ ParsedRobots ParseRobotsTxt(std::string_view text);
 template <class LineFound>
 void ForEachTextLine(std::string_view text, LineFound&& lineFound) {
     text = SkipByteOrderMark(text);
+    if (text.empty()) return;
     const char* pos = text.data();
-    const char* const end = text.data() + text.size();
-    // The next LF at or after pos (or end), kept across lines so that a file of lone CRs is
-    // not searched to its end for every line.
-    const char* lf = nullptr;
+    const char* const end = pos + text.size();
+    const auto find = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    // The next LF and the next CR at or after pos (or end). Each is searched for again only once
+    // pos has passed it, so no byte is searched twice for either, whatever the line ends are.
+    const char* lf = find(pos, '\n');
+    const char* cr = find(pos, '\r');
     int number = 0;
     while (pos < end) {
-        if (!lf || lf < pos) {
-            lf = static_cast<const char*>(std::memchr(pos, '\n', end - pos));
-            if (!lf) lf = end;
-        }
-        const char* eol = lf;
-        const char* next = eol + 1;
-        if (const void* cr = std::memchr(pos, '\r', eol - pos)) {
-            eol = static_cast<const char*>(cr);
-            next = eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
-        }
-        lineFound(++number, std::string_view(pos, eol - pos));
-        pos = next;
+        if (lf < pos) lf = find(pos, '\n');
+        if (cr < pos) cr = find(pos, '\r');
+        const char* const eol = cr < lf ? cr : lf;
+        lineFound(++number, std::string_view(pos, static_cast<size_t>(eol - pos)));
+        if (eol == end) break;
+        pos = eol == cr && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
     }
 }

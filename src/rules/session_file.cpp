@@ -197,13 +197,9 @@ void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
                               std::span<const std::string_view> documentLines) {
     size_t longest = 0;
     size_t longestKept = 0;
-    size_t nameBytes = 0;
-    size_t lineCount = documentLines.size() + 2;
     for (const LoadedAgent& agent : agents) {
         longest = std::max(longest, agent.paths.size());
         longestKept = std::max(longestKept, agent.kept.size());
-        nameBytes += std::min(agent.name.size(), kMaxAgentLength);
-        lineCount += agent.paths.size() + agent.kept.size() + 4;
     }
     const KeyNames number("", longest);
     const KeyNames kept(kKeptPrefix, longestKept);
@@ -212,17 +208,8 @@ void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
     const auto highest = [](const KeyNames& names, size_t prefix, size_t n) {
         return names[n - 1].substr(prefix);
     };
-    std::string names;
-    names.reserve(nameBytes);
-
-    // Every section's lines in one array; the sections point into it once it is complete.
-    std::vector<IniFile::Line> lines;
-    lines.reserve(lineCount);
-    std::vector<std::pair<size_t, size_t>> ranges;  // first line and count of each section
-    ranges.reserve(agents.size() + 1);
-    std::vector<IniFile::SectionLines> sections;
-    sections.reserve(agents.size() + 1);
-    const auto addKept = [&](std::span<const std::string_view> keptLines, const KeyNames& keys,
+    const auto addKept = [&](std::vector<IniFile::Line>& lines,
+                             std::span<const std::string_view> keptLines, const KeyNames& keys,
                              std::string_view prefix, std::string_view countKey) {
         for (size_t i = 0; i < keptLines.size(); ++i) lines.push_back({keys[i], keptLines[i]});
         if (!keptLines.empty())
@@ -231,30 +218,25 @@ void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
     // The document's own lines come first: they never change while the document is open, and
     // the session file is rewritten from the first section that changed. An empty agent's lines
     // join the same section.
-    if (!documentLines.empty()) {
-        sections.push_back({kDocumentSection, {}});
-        addKept(documentLines, outside, kOutsidePrefix, kOutsideCount);
-        lines.push_back({{}, {}, true});
-        ranges.emplace_back(0, lines.size());
-    }
-    for (const LoadedAgent& agent : agents) {
-        const size_t at = names.size();
-        names += CutView(agent.name, kMaxAgentLength);
-        sections.push_back({std::string_view(names).substr(at), {}});
-        const size_t first = lines.size();
-        lines.push_back({kUserAgent, agent.userAgent});
-        for (size_t i = 0; i < agent.paths.size(); ++i)
-            lines.push_back({number[i], agent.paths[i]});
-        if (!agent.paths.empty())
-            lines.push_back({kListCount, highest(number, 0, agent.paths.size())});
-        addKept(agent.kept, kept, kKeptPrefix, kKeptCount);
-        if (!agent.paths.empty() || !agent.kept.empty()) lines.push_back({{}, {}, true});
-        ranges.emplace_back(first, lines.size() - first);
-    }
-    for (size_t i = 0; i < sections.size(); ++i)
-        sections[i].lines =
-            std::span<const IniFile::Line>(lines).subspan(ranges[i].first, ranges[i].second);
-    m_file.ReplaceSections(sections);
+    const size_t documentSections = documentLines.empty() ? 0 : 1;
+    m_file.ReplaceSections(
+        documentSections + agents.size(),
+        [&](size_t i, std::vector<IniFile::Line>& lines) -> std::string_view {
+            if (i < documentSections) {
+                addKept(lines, documentLines, outside, kOutsidePrefix, kOutsideCount);
+                lines.push_back({{}, {}, true});
+                return kDocumentSection;
+            }
+            const LoadedAgent& agent = agents[i - documentSections];
+            lines.push_back({kUserAgent, agent.userAgent});
+            for (size_t p = 0; p < agent.paths.size(); ++p)
+                lines.push_back({number[p], agent.paths[p]});
+            if (!agent.paths.empty())
+                lines.push_back({kListCount, highest(number, 0, agent.paths.size())});
+            addKept(lines, agent.kept, kept, kKeptPrefix, kKeptCount);
+            if (!agent.paths.empty() || !agent.kept.empty()) lines.push_back({{}, {}, true});
+            return CutView(agent.name, kMaxAgentLength);
+        });
 }
 
 void CSessionFile::Reset() { m_file.RemoveFile(); }
