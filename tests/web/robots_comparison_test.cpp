@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "web/robots_comparison.h"
+
+// The live robots.txt against the document's, compared as crawlers read them: rules, not text.
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(CompareRobots, WhatCountsAsADifference) {
+    const struct {
+        const char* what;
+        const char* live;
+        const char* document;
+        Lines report;
+    } cases[] = {
+        {"the same text",
+         "User-agent: *\nDisallow: /x/\n",
+         "User-agent: *\nDisallow: /x/\n",
+         {RobotsComparison::kMatches}},
+        {"comments, blank lines, spaces, line ends and a byte-order mark do not count",
+         "\xEF\xBB\xBF# live\r\n\r\nUser-agent:   *   # all\r\n  Disallow:/x/\r\n",
+         "# Robot Exclusion File\nUser-agent: *\n\nDisallow: /x/  \n",
+         {RobotsComparison::kMatches}},
+        {"field names count without regard to case",
+         "user-AGENT: *\ndisallow: /x\nALLOW: /x/y\n",
+         "User-agent: *\nDisallow: /x\nAllow: /x/y\n",
+         {RobotsComparison::kMatches}},
+        {"agents count without regard to case",
+         "User-agent: GOOGLEBOT\nDisallow: /x\n",
+         "User-agent: Googlebot\nDisallow: /x\n",
+         {RobotsComparison::kMatches}},
+        {"order and duplicates do not count",
+         "User-agent: *\nDisallow: /b\nDisallow: /a\nDisallow: /a\n",
+         "User-agent: *\nDisallow: /a\nDisallow: /b\n",
+         {RobotsComparison::kMatches}},
+        {"groups of one agent count together, as crawlers join them",
+         "User-agent: a\nDisallow: /1\nUser-agent: b\nDisallow: /0\nUser-agent: a\nDisallow: /2\n",
+         "User-agent: b\nDisallow: /0\nUser-agent: a\nDisallow: /1\nDisallow: /2\n",
+         {RobotsComparison::kMatches}},
+        {"a group of several agents counts for each",
+         "User-agent: a\nUser-agent: b\nDisallow: /x\n",
+         "User-agent: b\nDisallow: /x\nUser-agent: a\nDisallow: /x\n",
+         {RobotsComparison::kMatches}},
+        {"lines without a colon are skipped by crawlers",
+         "User-agent: *\nDisallow /x\n",
+         "User-agent: *\n",
+         {RobotsComparison::kMatches}},
+        {"paths count with their case",
+         "User-agent: *\nDisallow: /Private\n",
+         "User-agent: *\nDisallow: /private\n",
+         {"User-agent: *", "  Only in the live file:", "    Disallow: /Private",
+          "  Only in your document:", "    Disallow: /private"}},
+        {"lines only on one side, each kind of rule",
+         "User-agent: *\nDisallow: /a\nAllow: /a/b\nCrawl-delay: 10\nNoindex: /c\n",
+         "User-agent: *\nDisallow: /a\nDisallow: /d\n",
+         {"User-agent: *", "  Only in the live file:", "    Allow: /a/b", "    Crawl-delay: 10",
+          "    Noindex: /c", "  Only in your document:", "    Disallow: /d"}},
+        {"an empty Disallow is a rule of its own",
+         "User-agent: *\nDisallow:\n",
+         "User-agent: *\nDisallow: /\n",
+         {"User-agent: *", "  Only in the live file:", "    Disallow:", "  Only in your document:",
+          "    Disallow: /"}},
+        {"agents on one side only, with and without rules",
+         "User-agent: *\nDisallow: /a\nUser-agent: BadBot\nDisallow: /\n",
+         "User-agent: *\nDisallow: /a\nUser-agent: GPTBot\n",
+         {"User-agent: BadBot  (only in the live file)", "  Only in the live file:",
+          "    Disallow: /", "", "User-agent: GPTBot  (only in your document)"}},
+        {"Sitemap and Host lines wherever they stand",
+         "Sitemap: https://example.com/a.xml\nUser-agent: *\nDisallow: /a\n"
+         "sitemap: https://example.com/b.xml\n",
+         "User-agent: *\nDisallow: /a\nSitemap: https://example.com/b.xml\n"
+         "Host: example.com\nSitemap: https://example.com/c.xml\n",
+         {"Sitemap and Host lines",
+          "  Only in the live file:", "    Sitemap: https://example.com/a.xml",
+          "  Only in your document:", "    Host: example.com",
+          "    Sitemap: https://example.com/c.xml"}},
+        {"lines before the first group",
+         "Crawl-delay: 5\nUser-agent: *\nDisallow: /a\n",
+         "User-agent: *\nDisallow: /a\n",
+         {"Lines before the first User-agent line",
+          "  Only in the live file:", "    Crawl-delay: 5"}},
+        {"an empty document against a live file",
+         "User-agent: *\nDisallow: /\n",
+         "",
+         {"User-agent: *  (only in the live file)", "  Only in the live file:", "    Disallow: /"}},
+        {"the sections in file order, the document's new agents last",
+         "User-agent: b\nDisallow: /1\nUser-agent: a\nDisallow: /2\n",
+         "User-agent: c\nDisallow: /3\nUser-agent: a\nDisallow: /2\nUser-agent: b\n",
+         {"User-agent: b", "  Only in the live file:", "    Disallow: /1", "",
+          "User-agent: c  (only in your document)",
+          "  Only in your document:", "    Disallow: /3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RobotsComparison comparison = CompareRobots(c.live, c.document);
+        EXPECT_EQ(comparison.ReportLines(), c.report);
+        EXPECT_EQ(comparison.Matches(), c.report == Lines{RobotsComparison::kMatches});
+    }
+}
+
+// The structure behind the report: which side each agent is on and the agent's spelling.
+TEST(CompareRobots, AnAgentIsNamedAsTheLiveFileSpellsIt) {
+    const RobotsComparison comparison = CompareRobots("User-agent: GoogleBot\nDisallow: /live\n",
+                                                      "User-agent: googlebot\nDisallow: /doc\n");
+    ASSERT_EQ(comparison.agents.size(), 1u);
+    const RobotsComparison::Agent& agent = comparison.agents.front();
+    EXPECT_EQ(agent.name, "GoogleBot");
+    EXPECT_TRUE(agent.inLive);
+    EXPECT_TRUE(agent.inDocument);
+    EXPECT_FALSE(agent.outside);
+    EXPECT_EQ(agent.onlyLive, Lines{"Disallow: /live"});
+    EXPECT_EQ(agent.onlyDocument, Lines{"Disallow: /doc"});
+}
+
+}  // namespace
