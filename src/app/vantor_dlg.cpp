@@ -93,7 +93,8 @@ const DialogTemplate kTemplate{
         {D::kIdDownload, Ctl::PushButton, "Download Robots.Txt", 211, 168, 54, 18, kMultiLineText},
         {D::kIdUpload, Ctl::PushButton, "&Upload Robots.Txt", 267, 168, 56, 18, kMultiLineText},
         {D::kIdLogon, Ctl::PushButton, "&Logon FTP Server", 328, 168, 67, 17},
-        {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 33,
+        // The status area takes the row of the live check's button until that is offered.
+        {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 51,
          kMultiline | kReadOnly | kVScroll | kBorder | kSunken, 0, nullptr, "Status"},
         {D::kIdCompareLive, Ctl::PushButton, "Compare with Li&ve Site", 295, 225, 100, 14, kHidden},
     },
@@ -574,7 +575,12 @@ void CVantorDlg::OnCompareLive() {
 }
 
 void CVantorDlg::OfferLiveCheck() {
+    if (!GetDlgItem(kIdCompareLive)->isHidden()) return;
+    QWidget* status = GetDlgItem(kIdStatus);
+    status->resize(status->width(), ToPixelsY(188 + 33) - ToPixelsY(188));
     ShowDlgItem(kIdCompareLive, true);
+    auto* lines = Item<QPlainTextEdit>(kIdStatus);
+    lines->verticalScrollBar()->setValue(lines->verticalScrollBar()->maximum());
 }
 
 void CVantorDlg::OnHomePage() {
