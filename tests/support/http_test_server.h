@@ -64,8 +64,8 @@ inline std::unique_ptr<HttpTestServer> HttpTestServer::Start(const std::string& 
                                                              std::string& error,
                                                              const std::string& certificate,
                                                              const std::string& key) {
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "http_test_server.py").string();
+    // From the source folder that CMake names: __FILE__ may be relative to the compiler's folder.
+    const std::string script = std::string(VANTOR_TEST_SOURCE_DIR) + "/support/http_test_server.py";
     std::unique_ptr<HttpTestServer> server(new HttpTestServer);
     QStringList arguments{QString::fromStdString(script), "--root", QString::fromStdString(root)};
     if (!certificate.empty())
