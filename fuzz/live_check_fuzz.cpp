@@ -13,14 +13,15 @@ namespace {
 
 size_t LinesOnlyLive(const RobotsComparison& comparison) {
     size_t count = comparison.siteLinesOnlyLive.size();
-    for (const RobotsComparison::Agent& agent : comparison.agents) count += agent.onlyLive.size();
+    for (const RobotsComparison::Section& section : comparison.sections)
+        count += section.onlyLive.size();
     return count;
 }
 
 size_t LinesOnlyDocument(const RobotsComparison& comparison) {
     size_t count = comparison.siteLinesOnlyDocument.size();
-    for (const RobotsComparison::Agent& agent : comparison.agents)
-        count += agent.onlyDocument.size();
+    for (const RobotsComparison::Section& section : comparison.sections)
+        count += section.onlyDocument.size();
     return count;
 }
 
@@ -36,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RobotsComparison forth = CompareRobots(live, document);
     const RobotsComparison back = CompareRobots(document, live);
     FUZZ_CHECK(forth.Matches() == back.Matches());
-    FUZZ_CHECK(forth.agents.size() == back.agents.size());
-    FUZZ_CHECK(LinesOnlyLive(forth) == LinesOnlyDocument(back));
-    FUZZ_CHECK(LinesOnlyDocument(forth) == LinesOnlyLive(back));
+    if (!forth.cut && !back.cut) {
+        FUZZ_CHECK(forth.sections.size() == back.sections.size());
+        FUZZ_CHECK(LinesOnlyLive(forth) == LinesOnlyDocument(back));
+        FUZZ_CHECK(LinesOnlyDocument(forth) == LinesOnlyLive(back));
+    }
     FUZZ_CHECK(!forth.ReportLines().empty());
 
     for (const std::string_view address : parts) {

@@ -1,6 +1,6 @@
 #include "web/live_check_dlg.h"
 
-#include <optional>
+#include <vector>
 
 #include "platform/strings.h"
 #include "platform/ui_thread.h"
@@ -85,13 +85,14 @@ void CLiveCheckDlg::OnCheck() {
     m_cancel = false;
     ShowFetching(true);
     SetDlgItemText(kIdResult, "Reading " + origin->RobotsUrl() + " ...");
-    std::optional<Result<FetchedRobots>> fetched;
+    std::vector<std::string> report;
     const RobotsFetchOptions options = m_options;
-    RunOnWorkerServingUi([&fetched, &options, origin = *origin, this] {
-        fetched.emplace(FetchRobotsTxt(origin, options, m_cancel));
+    // The comparison runs on the worker too: a live file of 500 KiB may name thousands of agents.
+    RunOnWorkerServingUi([&report, &options, origin = *origin, this] {
+        report = LiveCheckReport(FetchRobotsTxt(origin, options, m_cancel), m_documentText);
     });
     ShowFetching(false);
-    SetDlgItemText(kIdResult, Joined(LiveCheckReport(*fetched, m_documentText)));
+    SetDlgItemText(kIdResult, Joined(report));
 }
 
 void CLiveCheckDlg::OnCancel() {

@@ -60,7 +60,10 @@ int SiteOrigin::EffectivePort() const {
 
 std::string SiteOrigin::Text() const {
     std::string text = scheme + "://" + host;
-    if (port != 0) text += ":" + std::to_string(port);
+    if (port != 0) {
+        text += ':';
+        text += std::to_string(port);
+    }
     return text;
 }
 

@@ -99,18 +99,43 @@ TEST(CompareRobots, WhatCountsAsADifference) {
     }
 }
 
-// The structure behind the report: which side each agent is on and the agent's spelling.
-TEST(CompareRobots, AnAgentIsNamedAsTheLiveFileSpellsIt) {
-    const RobotsComparison comparison = CompareRobots("User-agent: GoogleBot\nDisallow: /live\n",
-                                                      "User-agent: googlebot\nDisallow: /doc\n");
-    ASSERT_EQ(comparison.agents.size(), 1u);
-    const RobotsComparison::Agent& agent = comparison.agents.front();
-    EXPECT_EQ(agent.name, "GoogleBot");
-    EXPECT_TRUE(agent.inLive);
-    EXPECT_TRUE(agent.inDocument);
-    EXPECT_FALSE(agent.outside);
-    EXPECT_EQ(agent.onlyLive, Lines{"Disallow: /live"});
-    EXPECT_EQ(agent.onlyDocument, Lines{"Disallow: /doc"});
+// The structure behind the report: which side each agent is on and the agent's spelling; agents
+// that differ alike share one section, as they share their group.
+TEST(CompareRobots, AgentsThatDifferAlikeShareASection) {
+    const RobotsComparison comparison =
+        CompareRobots("User-agent: GoogleBot\nUser-agent: Bingbot\nDisallow: /live\n",
+                      "User-agent: googlebot\nUser-agent: BINGBOT\nDisallow: /doc\n");
+    ASSERT_EQ(comparison.sections.size(), 1u);
+    const RobotsComparison::Section& section = comparison.sections.front();
+    EXPECT_EQ(section.agents, (Lines{"GoogleBot", "Bingbot"}));
+    EXPECT_TRUE(section.inLive);
+    EXPECT_TRUE(section.inDocument);
+    EXPECT_FALSE(section.outside);
+    EXPECT_EQ(section.onlyLive, Lines{"Disallow: /live"});
+    EXPECT_EQ(section.onlyDocument, Lines{"Disallow: /doc"});
+    EXPECT_EQ(comparison.ReportLines(), (Lines{"User-agent: GoogleBot", "User-agent: Bingbot",
+                                               "  Only in the live file:", "    Disallow: /live",
+                                               "  Only in your document:", "    Disallow: /doc"}));
+}
+
+// A file of many agents and rules lists the first kMaxLines of its differences and says so.
+TEST(CompareRobots, ALongListOfDifferencesIsCutAndSaysSo) {
+    std::string live = "User-agent: *\n";
+    for (int i = 0; i < 3000; ++i) live += "Disallow: /" + std::to_string(i) + "\n";
+    for (int i = 0; i < 3000; ++i) live += "User-agent: bot" + std::to_string(i) + "\n";
+    live += "Disallow: /\n";
+    const RobotsComparison comparison = CompareRobots(live, "User-agent: *\n");
+    EXPECT_TRUE(comparison.cut);
+    EXPECT_FALSE(comparison.Matches());
+    ASSERT_EQ(comparison.sections.size(), 2u);
+    EXPECT_EQ(comparison.sections[0].onlyLive.size(), 3000u);
+    // The second section: its rule, then as many names as fit beside the first section's name
+    // and lines and the rule.
+    EXPECT_EQ(comparison.sections[1].onlyLive, Lines{"Disallow: /"});
+    EXPECT_EQ(comparison.sections[1].agents.size(), RobotsComparison::kMaxLines - 3001 - 1);
+    const Lines report = comparison.ReportLines();
+    EXPECT_EQ(report.back(),
+              "More differences follow: only the first 5000 agents and lines are listed.");
 }
 
 }  // namespace
