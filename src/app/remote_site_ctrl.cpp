@@ -351,6 +351,7 @@ void CRemoteSiteCtrl::Upload(const std::string& localPath) {
     });
     if (sent) {
         StatusLine("Done. " + name + " uploaded to " + document.m_strRemoteDir + ".");
+        m_dlg.OfferLiveCheck();
         return;
     }
     StatusLine("ERROR: " + sent.text());

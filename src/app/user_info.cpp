@@ -11,6 +11,11 @@ std::string UserInfo::ReadUserName(const std::string& settingsFile) {
     return settings.GetString("User", "Name", {}, 600);
 }
 
+std::string UserInfo::ReadWebSite(const std::string& settingsFile) {
+    IniFile settings(settingsFile);
+    return settings.GetString("User", "WebSite", {}, 600);
+}
+
 std::string UserInfo::BuildInitialHeader() const {
     return "# " + company + "  -- " + webSite + "\r\n" +
            "# Robot Exclusion File -- robots.txt\r\n" +

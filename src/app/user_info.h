@@ -13,6 +13,8 @@ struct UserInfo final {
     static bool IsNameAcceptable(const std::string& name);
     // Name of section User of the settings file; empty when missing (at most 599 characters).
     static std::string ReadUserName(const std::string& settingsFile);
+    // WebSite of section User of the settings file, as typed; empty when missing.
+    static std::string ReadWebSite(const std::string& settingsFile);
     // The four comment lines of the first header template, joined by CR LF.
     std::string BuildInitialHeader() const;
     // Writes Name, Company and WebSite of section User (as typed), then the initial header

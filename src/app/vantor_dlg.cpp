@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/about_dlg.h"
+#include "app/user_info.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
 #include "app/remote_site_ctrl.h"
@@ -28,6 +29,7 @@
 #include "ui/help_launcher.h"
 #include "ui/icons.h"
 #include "ui/menu.h"
+#include "web/live_check_dlg.h"
 
 using namespace ui;
 
@@ -40,7 +42,8 @@ const MenuTemplate kMainMenu{
     {
         Popup("&File", {Item(D::kCmdFileNew, "&New"), Separator(), Item(D::kCmdFileOpen, "&Open"),
                         Item(D::kCmdFileSave, "&Save"), Item(D::kCmdFileSaveAs, "Save &As"),
-                        Separator(), Item(D::kCmdVerifySource, "&Verify Source"), Separator(),
+                        Separator(), Item(D::kCmdVerifySource, "&Verify Source"),
+                        Item(D::kCmdCompareLive, "Compare with &Live Site..."), Separator(),
                         Item(D::kCmdExit, "E&xit")}),
         Popup("&Robots", {Item(D::kCmdRemoveItem, "&Remove Item"),
                           Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
@@ -69,7 +72,7 @@ const DialogTemplate kTemplate{
     D::kIdd,
     "Vantor Standard",
     402,
-    228,
+    244,
     kDlgMinimizeBox | kDlgAppWindow,
     {
         {kIdStatic, Ctl::GroupBox, "Agent Rules", 7, 7, 169, 158},
@@ -90,8 +93,10 @@ const DialogTemplate kTemplate{
         {D::kIdDownload, Ctl::PushButton, "Download Robots.Txt", 211, 168, 54, 18, kMultiLineText},
         {D::kIdUpload, Ctl::PushButton, "&Upload Robots.Txt", 267, 168, 56, 18, kMultiLineText},
         {D::kIdLogon, Ctl::PushButton, "&Logon FTP Server", 328, 168, 67, 17},
-        {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 33,
+        // The status area takes the row of the live check's button until that is offered.
+        {D::kIdStatus, Ctl::Edit, "", 7, 188, 388, 51,
          kMultiline | kReadOnly | kVScroll | kBorder | kSunken, 0, nullptr, "Status"},
+        {D::kIdCompareLive, Ctl::PushButton, "Compare with Li&ve Site", 295, 225, 100, 14, kHidden},
     },
     &kMainMenu,
     kIconVantor,
@@ -120,6 +125,8 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kCmdFileSave, Notify::Clicked, &D::OnFileSave},
     {kCmdFileSaveAs, Notify::Clicked, &D::OnFileSaveAs},
     {kCmdVerifySource, Notify::Clicked, &D::OnVerifySource},
+    {kCmdCompareLive, Notify::Clicked, &D::OnCompareLive},
+    {kIdCompareLive, Notify::Clicked, &D::OnCompareLive},
     {kCmdHomePage, Notify::Clicked, &D::OnHomePage},
     {kIdLogon, Notify::Clicked, &D::OnLogon},
     {kIdAddRemote, Notify::Clicked, &D::OnAddRemote},
@@ -554,6 +561,26 @@ void CVantorDlg::OnVerifySource() {
     dialog.m_strSource = m_document.Generate("\r\n");
     if (!document_file::NeedsName(m_document.Path())) dialog.m_strDocumentPath = m_document.Path();
     dialog.DoModal();
+}
+
+void CVantorDlg::OnCompareLive() {
+    // The web site given on the first start, else the site checked last.
+    std::string address = Trim(UserInfo::ReadWebSite(m_app.SettingsFile()));
+    if (address.empty()) address = m_app.Settings().GetString("LiveCheck", "Address");
+    CLiveCheckDlg dialog(m_document.Generate("\n"), this);
+    dialog.m_strAddress = address;
+    dialog.DoModal();
+    if (!dialog.m_strChecked.empty())
+        m_app.Settings().WriteString("LiveCheck", "Address", dialog.m_strChecked);
+}
+
+void CVantorDlg::OfferLiveCheck() {
+    if (!GetDlgItem(kIdCompareLive)->isHidden()) return;
+    QWidget* status = GetDlgItem(kIdStatus);
+    status->resize(status->width(), ToPixelsY(188 + 33) - ToPixelsY(188));
+    ShowDlgItem(kIdCompareLive, true);
+    auto* lines = Item<QPlainTextEdit>(kIdStatus);
+    lines->verticalScrollBar()->setValue(lines->verticalScrollBar()->maximum());
 }
 
 void CVantorDlg::OnHomePage() {

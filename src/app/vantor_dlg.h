@@ -36,6 +36,8 @@ public:
     static constexpr int kIdSiteGroup = 1055;
     static constexpr int kIdUpload = 1078;
     static constexpr int kIdDownload = 1082;
+    // Below the status area, shown once an upload has ended well.
+    static constexpr int kIdCompareLive = 1090;
 
     // Menu commands (menu 144) and the system menu's About entry.
     static constexpr int kCmdFileNew = 57600;
@@ -43,6 +45,7 @@ public:
     static constexpr int kCmdFileSave = 57603;
     static constexpr int kCmdFileSaveAs = 32787;
     static constexpr int kCmdVerifySource = 32788;
+    static constexpr int kCmdCompareLive = 32802;
     static constexpr int kCmdExit = 1002;
     static constexpr int kCmdRemoveItem = 32778;
     static constexpr int kCmdClearDisallowList = 32779;
@@ -92,6 +95,8 @@ public:
 
     // Replaces the document with the rules of a robots.txt file (Open, Download).
     void LoadRobotsFile(const std::string& path);
+    // After an upload: the button below the status area runs "Compare with Live Site".
+    void OfferLiveCheck();
 
 protected:
     bool OnInitDialog() override;
@@ -141,6 +146,7 @@ private:
     void OnFileSave();
     void OnFileSaveAs();
     void OnVerifySource();
+    void OnCompareLive();
     void OnHomePage();
 
     // The FTP site.

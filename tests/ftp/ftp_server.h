@@ -69,7 +69,13 @@ inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
 inline constexpr int kStartMilliseconds = 15000;
 
 inline std::string ScriptPath() {
+#ifdef VANTOR_TEST_SOURCE_DIR
+    // __FILE__ may be relative to the compiler's folder (ccache's base_dir rewrites it so), which
+    // is not the folder a test runs in.
+    return std::string(VANTOR_TEST_SOURCE_DIR) + "/ftp/pyftpd_server.py";
+#else
     return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();
+#endif
 }
 
 inline int FreeLoopbackPort() {

@@ -144,7 +144,8 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
         EXPECT_TRUE(QFile::exists(QString::fromStdString(session)));
 
         EXPECT_EQ(MenuOutline(d),
-                  "&File: &New - &Open &Save Save &As - &Verify Source - E&xit;"
+                  "&File: &New - &Open &Save Save &As - &Verify Source "
+                  "Compare with &Live Site... - E&xit;"
                   "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL...;"
                   "&Preferences: &Edit Header - &Options;"
                   "&Help: &Help Contents - About Vantor... &Home Page;");
