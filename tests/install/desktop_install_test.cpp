@@ -120,6 +120,7 @@ TEST_F(DesktopInstall, ProgramsDataMenuEntriesIconsAndMetadataLieWhereTheDesktop
     }
     const QStringList shipped = FilesUnder(Prefix("share/vantor"));
     for (const char* file : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat",
+                             "ai-robots.json", "ai-robots.ini", "ai-robots.LICENSE",
                              "help/help.htm", "help/quennet.htm"})
         EXPECT_TRUE(shipped.contains(QString::fromLatin1(file))) << file;
 }
