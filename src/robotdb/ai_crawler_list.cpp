@@ -156,16 +156,16 @@ CAiCrawlerList::Loaded CAiCrawlerList::Parse(std::string_view json) {
             continue;
         }
         Crawler crawler{token, std::move(*operatorName), std::move(*function),
-                        TextField(entry, "description").value_or(std::string()),
-                        Purpose::Other};
+                        TextField(entry, "description").value_or(std::string()), Purpose::Other};
         crawler.purpose = Classify(crawler.function);
         const auto [at, added] = byFoldedToken.try_emplace(FoldName(token), crawler);
         if (!added) {
             ++loaded.skipped;
             Crawler& kept = at->second;
-            const bool better = KnowsOperator(crawler.operatorName) != KnowsOperator(kept.operatorName)
-                                    ? KnowsOperator(crawler.operatorName)
-                                    : crawler.agent < kept.agent;
+            const bool better =
+                KnowsOperator(crawler.operatorName) != KnowsOperator(kept.operatorName)
+                    ? KnowsOperator(crawler.operatorName)
+                    : crawler.agent < kept.agent;
             if (better) kept = std::move(crawler);
         }
     }
@@ -188,13 +188,12 @@ CAiCrawlerList::Loaded CAiCrawlerList::Load(const std::string& programDirectory)
         const QByteArray bytes = file.readAll();
         loaded = Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         if (!loaded.error.empty())
-            loaded.error = "The list of AI crawlers in " + path + " cannot be used: " +
-                           loaded.error + ".";
+            loaded.error =
+                "The list of AI crawlers in " + path + " cannot be used: " + loaded.error + ".";
     }
     IniFile dates(programDirectory + std::string(kDateFile));
     const std::string date = dates.GetString("List", "Date");
-    if (QDate::fromString(QString::fromStdString(date), Qt::ISODate).isValid() &&
-        date.size() == 10)
+    if (QDate::fromString(QString::fromStdString(date), Qt::ISODate).isValid() && date.size() == 10)
         loaded.date = date;
     return loaded;
 }

@@ -16,8 +16,8 @@ public:
 
     // What a crawler does, as the dialog groups the list.
     enum class Purpose { Training, Search, Assistant, Other };
-    static constexpr Purpose kPurposes[] = {Purpose::Training, Purpose::Search,
-                                            Purpose::Assistant, Purpose::Other};
+    static constexpr Purpose kPurposes[] = {Purpose::Training, Purpose::Search, Purpose::Assistant,
+                                            Purpose::Other};
 
     struct Crawler {
         std::string agent;         // the user-agent token as crawlers read it in robots.txt
@@ -31,8 +31,8 @@ public:
         // Grouped by purpose in the order of kPurposes, each group sorted by token without
         // regard to case; tokens that differ only in case are one crawler.
         std::vector<Crawler> crawlers;
-        std::string date;   // YYYY-MM-DD; empty when the date file gives none
-        std::string error;  // why the list could not be read; empty when it was
+        std::string date;    // YYYY-MM-DD; empty when the date file gives none
+        std::string error;   // why the list could not be read; empty when it was
         size_t skipped = 0;  // entries left out: not an object, fields missing or not text,
                              // tokens that cannot stand on a User-agent line, case duplicates
     };

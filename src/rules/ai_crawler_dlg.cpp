@@ -18,15 +18,17 @@ const DialogTemplate kTemplate{
     250,
     kDlgCentered,
     {
+        // The blank inside "Disallow: /" never breaks the line.
         {kIdStatic, Ctl::Label,
-         "Check the AI crawlers to keep out of the whole site: each gets its own group with "
-         "\"Disallow: /\". Un-checking one removes its group when that is all it holds.",
+         "Each checked crawler gets a group of its own with \"Disallow:\u00a0/\", which keeps "
+         "it out of the whole site. Un-checking one removes its group when that is all it holds.",
          7, 7, 306, 18},
         {kIdStatic, Ctl::Label, "&AI crawlers:", 7, 29, 150, 9},
-        {A::kIdCrawlers, Ctl::Custom, "", 7, 40, 306, 165, kVScroll, 0,
+        {A::kIdCrawlers, Ctl::Custom, "", 7, 40, 306, 158, kVScroll, 0,
          [](QWidget* parent) { return new CCheckTree(parent); }},
-        {A::kIdListInfo, Ctl::Edit, "", 7, 209, 306, 13, kReadOnly | kAutoHScroll, 0, nullptr,
-         "About the list"},
+        // Several lines: the reason a list cannot be read names its whole path.
+        {A::kIdListInfo, Ctl::Edit, "", 7, 201, 306, 23, kMultiline | kReadOnly | kVScroll, 0,
+         nullptr, "About the list"},
         {A::kIdSelectAll, Ctl::PushButton, "Select &all", 7, 229, 55, 14},
         {A::kIdSelectNone, Ctl::PushButton, "Select &none", 66, 229, 55, 14},
         {kIdOk, Ctl::DefPushButton, "OK", 204, 229, 50, 14},
@@ -43,8 +45,7 @@ const CommandTable<CAiCrawlerDlg> CAiCrawlerDlg::kCommands = {
     {kIdSelectNone, Notify::Clicked, &A::OnSelectNone},
 };
 
-CAiCrawlerDlg::CAiCrawlerDlg(CAiCrawlerRules& rules, std::string programDirectory,
-                             QWidget* parent)
+CAiCrawlerDlg::CAiCrawlerDlg(CAiCrawlerRules& rules, std::string programDirectory, QWidget* parent)
     : CDialog(kTemplate, parent), m_rules(rules), m_programDirectory(std::move(programDirectory)) {
     UseCommandTable(this, kCommands);
 }
@@ -77,8 +78,8 @@ bool CAiCrawlerDlg::OnInitDialog() {
             const bool blocked = CAiCrawlerRules::IsBlocked(m_rules.StateOf(crawler.agent));
             const QString agent = QString::fromStdString(crawler.agent);
             const QString operatorName = QString::fromStdString(crawler.operatorName);
-            QTreeWidgetItem* item = tree->AddChoice(group, {agent, operatorName},
-                                                    agent + ", " + operatorName, blocked);
+            QTreeWidgetItem* item =
+                tree->AddChoice(group, {agent, operatorName}, agent + ", " + operatorName, blocked);
             std::string tip = crawler.function;
             if (!crawler.description.empty()) tip += "\n\n" + crawler.description;
             item->setToolTip(0, QString::fromStdString(tip));
@@ -87,9 +88,8 @@ bool CAiCrawlerDlg::OnInitDialog() {
             ++count;
         }
         if (group)
-            group->setText(0, QStringLiteral("%1 (%2)")
-                                  .arg(CAiCrawlerList::PurposeName(purpose))
-                                  .arg(count));
+            group->setText(
+                0, QStringLiteral("%1 (%2)").arg(CAiCrawlerList::PurposeName(purpose)).arg(count));
     }
     const bool any = !m_choices.empty();
     EnableDlgItem(kIdSelectAll, any);

@@ -29,7 +29,8 @@ bool SameAgent(const std::string& a, const std::string& b) {
 // The robot databases' spelling of agents, the databases read once for all the agents of a change.
 class Spellings final {
 public:
-    explicit Spellings(const std::string& programDirectory) : m_programDirectory(programDirectory) {}
+    explicit Spellings(const std::string& programDirectory)
+        : m_programDirectory(programDirectory) {}
     // The agent as the first database that knows it spells it; as given when none does.
     std::string Of(const std::string& agent) {
         if (!m_loaded) {

@@ -46,7 +46,9 @@ public:
     // case does not matter, as it does not to crawlers.
     State StateOf(const std::string& agent);
     // Whether the dialog shows the agent checked: "Disallow: /" is among its rules.
-    static bool IsBlocked(State state) { return state == State::BlockedOnly || state == State::Blocked; }
+    static bool IsBlocked(State state) {
+        return state == State::BlockedOnly || state == State::Blocked;
+    }
 
     // Checked agents get "Disallow: /": an agent without rules a section of its own, one with
     // rules has them replaced by it or keeps them with "Disallow: /" added, as answered.

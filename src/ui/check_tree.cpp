@@ -15,11 +15,17 @@ CCheckTree::CCheckTree(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(true);
     connect(this, &QTreeWidget::itemChanged, this, &CCheckTree::OnItemChanged);
     // Interfaces of rows that go would name cells that are no longer there.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { DropAccessibleCells(false); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this] { DropAccessibleCells(false); });
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { DropAccessibleCells(false); });
 }
 
-CCheckTree::~CCheckTree() { DropAccessibleCells(true); }
+CCheckTree::~CCheckTree() {
+    // The base class removes the rows after this class is gone: nothing of it may hear of that.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+    DropAccessibleCells(true);
+}
 
 QTreeWidgetItem* CCheckTree::AddGroup(const QString& text) {
     auto* group = new QTreeWidgetItem(this, QStringList{text});
@@ -54,7 +60,8 @@ std::vector<QTreeWidgetItem*> CCheckTree::Choices() const {
 }
 
 void CCheckTree::CheckAll(bool checked) {
-    for (QTreeWidgetItem* item : Choices()) item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    for (QTreeWidgetItem* item : Choices())
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QModelIndex CCheckTree::IndexAtVisualRow(int row) const {

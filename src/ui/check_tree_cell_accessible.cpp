@@ -47,7 +47,7 @@ QString CCheckTreeCellAccessible::text(QAccessible::Text t) const {
         case QAccessible::Value:
             if (IsChoice())
                 return m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "checked"
-                                                                              : "not checked";
+                                                                               : "not checked";
             return {};
         default:
             return {};
@@ -58,8 +58,8 @@ QRect CCheckTreeCellAccessible::rect() const {
     if (!isValid()) return {};
     if (m_headerColumn >= 0) {
         QHeaderView* header = m_tree->header();
-        const QPoint at = header->mapToGlobal(
-            QPoint(header->sectionViewportPosition(m_headerColumn), 0));
+        const QPoint at =
+            header->mapToGlobal(QPoint(header->sectionViewportPosition(m_headerColumn), 0));
         return {at, QSize(header->sectionSize(m_headerColumn), header->height())};
     }
     const QRect visual = m_tree->visualRect(m_index);

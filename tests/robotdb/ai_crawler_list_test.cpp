@@ -58,8 +58,7 @@ TEST(AiCrawlerList, ClassifiesTheFunctionByItsFirstMatchingWord) {
 TEST(AiCrawlerList, PlainTextKeepsALinksTextAndOneBlankBetweenWords) {
     const std::pair<const char*, const char*> cases[] = {
         {"[Ai2](https://allenai.org/crawler)", "Ai2"},
-        {"Run by [Meta](https://m.example) and [Ai2](https://a.example).",
-         "Run by Meta and Ai2."},
+        {"Run by [Meta](https://m.example) and [Ai2](https://a.example).", "Run by Meta and Ai2."},
         {"  two\r\n lines\tand\x01 controls  ", "two lines and controls"},
         {"[not a link] (x) [open", "[not a link] (x) [open"},
         {"[cut](https://never.closed", "[cut](https://never.closed"},
@@ -74,7 +73,8 @@ TEST(AiCrawlerList, OnlyTokensThatStandOnAUserAgentLineAreUsable) {
         EXPECT_TRUE(CAiCrawlerList::IsUsableToken(token)) << token;
     for (const char* token : {"", " GPTBot", "GPTBot ", "Bot\nDisallow: /", "Bot#1", "Bot\x7f"})
         EXPECT_FALSE(CAiCrawlerList::IsUsableToken(token)) << token;
-    EXPECT_FALSE(CAiCrawlerList::IsUsableToken(std::string(CAiCrawlerList::kMaxTokenLength + 1, 'a')));
+    EXPECT_FALSE(
+        CAiCrawlerList::IsUsableToken(std::string(CAiCrawlerList::kMaxTokenLength + 1, 'a')));
 }
 
 TEST(AiCrawlerList, EntriesAreGroupedAndSortedAndBadOnesSkipped) {
@@ -93,7 +93,8 @@ TEST(AiCrawlerList, EntriesAreGroupedAndSortedAndBadOnesSkipped) {
     })json");
     EXPECT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.skipped, 5u);
-    EXPECT_EQ(Agents(loaded), (std::vector<std::string>{"Alpha", "Delta", "beta", "zeta", "gamma"}));
+    EXPECT_EQ(Agents(loaded),
+              (std::vector<std::string>{"Alpha", "Delta", "beta", "zeta", "gamma"}));
     const auto& alpha = loaded.crawlers.front();
     EXPECT_EQ(alpha.operatorName, "A Inc");
     EXPECT_EQ(alpha.description, "Reads things.");
@@ -104,10 +105,11 @@ TEST(AiCrawlerList, EntriesAreGroupedAndSortedAndBadOnesSkipped) {
 // Crawlers match User-agent lines without regard to case: tokens that differ only in case are
 // one check box, the one whose operator is known, whatever the order in the file.
 TEST(AiCrawlerList, TokensDifferingOnlyInCaseAreOneCrawler) {
-    for (const char* json :
-         {R"json({"Meta-ExternalAgent": {"operator": "Unclear at this time.", "function": "AI Data Scrapers"},
+    for (
+        const char* json :
+        {R"json({"Meta-ExternalAgent": {"operator": "Unclear at this time.", "function": "AI Data Scrapers"},
               "meta-externalagent": {"operator": "[Meta](https://m.example)", "function": "Used to train models."}})json",
-          R"json({"meta-externalagent": {"operator": "[Meta](https://m.example)", "function": "Used to train models."},
+         R"json({"meta-externalagent": {"operator": "[Meta](https://m.example)", "function": "Used to train models."},
               "Meta-ExternalAgent": {"operator": "Unclear at this time.", "function": "AI Data Scrapers"}})json"}) {
         const CAiCrawlerList::Loaded loaded = CAiCrawlerList::Parse(json);
         ASSERT_EQ(loaded.crawlers.size(), 1u);
@@ -170,8 +172,9 @@ TEST_F(AiCrawlerListFile, ABrokenListIsReportedAndTheDateStillRead) {
 }
 
 TEST_F(AiCrawlerListFile, OnlyAValidDateIsTheListsDate) {
-    sandbox.WriteFile("ai-robots.json",
-                      R"json({"GPTBot": {"operator": "OpenAI", "function": "AI Data Scrapers"}})json");
+    sandbox.WriteFile(
+        "ai-robots.json",
+        R"json({"GPTBot": {"operator": "OpenAI", "function": "AI Data Scrapers"}})json");
     for (const char* ini : {"[List]\nDate=2026-02-30\n", "[List]\nDate=yesterday\n",
                             "[List]\nDate=2026-8-2\n", "[Other]\nDate=2026-08-22\n"}) {
         sandbox.WriteFile("ai-robots.ini", ini);

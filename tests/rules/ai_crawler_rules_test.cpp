@@ -49,8 +49,7 @@ TEST_F(AiCrawlerRulesTest, TheStateOfAnAgentIgnoresLetterCase) {
         {"PathBot", State::Other},        {"AllowBot", State::Other},
         {"GPTBot", State::None},          {"*", State::None},
     };
-    for (const auto& [agent, state] : cases)
-        EXPECT_EQ(rules.StateOf(agent), state) << agent;
+    for (const auto& [agent, state] : cases) EXPECT_EQ(rules.StateOf(agent), state) << agent;
     // The list being edited counts before it is committed.
     document.Rules().AddPathUnique("/");
     EXPECT_EQ(rules.StateOf("*"), State::BlockedOnly);
@@ -62,7 +61,8 @@ TEST_F(AiCrawlerRulesTest, ANewAgentGetsASectionSpelledAsTheDatabasesSpellIt) {
     const CAiCrawlerRules::Outcome outcome = rules.Apply({{"gptbot"}, {"NewBot"}}, {});
     EXPECT_EQ(outcome.blocked, 2);
     EXPECT_TRUE(document.IsModified());
-    EXPECT_TRUE(Text().ends_with("User-agent: GPTBot\nDisallow: /\n\nUser-agent: NewBot\nDisallow: /"))
+    EXPECT_TRUE(
+        Text().ends_with("User-agent: GPTBot\nDisallow: /\n\nUser-agent: NewBot\nDisallow: /"))
         << Text();
     EXPECT_EQ(rules.StateOf("GPTBot"), State::BlockedOnly);
     EXPECT_EQ(CAiCrawlerRules::OutcomeLines(outcome),
@@ -106,7 +106,8 @@ TEST_F(AiCrawlerRulesTest, UnCheckingRemovesOnlyAPureDisallowRootSection) {
 
 TEST_F(AiCrawlerRulesTest, NothingToDoLeavesTheDocumentUnmodified) {
     const std::string before = Text();
-    const CAiCrawlerRules::Outcome outcome = rules.Apply({{"OnlyRoot"}, {"RootAndMore"}}, {"PathBot"});
+    const CAiCrawlerRules::Outcome outcome =
+        rules.Apply({{"OnlyRoot"}, {"RootAndMore"}}, {"PathBot"});
     EXPECT_FALSE(outcome.Changed());
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(Text(), before);
