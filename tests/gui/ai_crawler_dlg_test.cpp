@@ -325,4 +325,36 @@ TEST_F(AiCrawlerDlgTest, EveryChoiceIsANamedCheckBoxThatTheKeyboardToggles) {
     });
 }
 
+// The arrow keys walk the choices and the group rows. The view tells assistive tools where the
+// focus went by a child number counted as Qt counts a tree's cells (a row of header cells, then
+// (visual row + 1) x columns + column): the tree's interface gives the focused cell under it.
+TEST_F(AiCrawlerDlgTest, TheFocusedChoiceIsTheChildThatTheViewsFocusEventsName) {
+    Run([&](D& d) {
+        Block(d, [](CAiCrawlerDlg& a) {
+            ui::CCheckTree* tree = a.Tree();
+            a.show();
+            QApplication::setActiveWindow(&a);
+            tree->setFocus();
+            ASSERT_TRUE(tree->hasFocus());
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
+            const struct {
+                const char* name;
+                int visualRow;  // the group row "Training (2)" is row 0
+            } steps[] = {
+                {"GPTBot, OpenAI", 2}, {"Search (1)", 3}, {"PerplexityBot, Perplexity", 4}};
+            for (const auto& step : steps) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(tree, &down);
+                QAccessibleInterface* focused = view->focusChild();
+                ASSERT_NE(focused, nullptr) << step.name;
+                EXPECT_EQ(focused->text(QAccessible::Name), step.name);
+                EXPECT_TRUE(focused->state().focused);
+                EXPECT_EQ(view->indexOfChild(focused), (step.visualRow + 1) * tree->columnCount());
+                EXPECT_EQ(view->child((step.visualRow + 1) * tree->columnCount()), focused);
+            }
+            a.ClickDlgItem(kIdCancel);
+        });
+    });
+}
+
 }  // namespace
