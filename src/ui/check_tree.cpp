@@ -29,7 +29,9 @@ CCheckTree::~CCheckTree() {
 
 QTreeWidgetItem* CCheckTree::AddGroup(const QString& text) {
     auto* group = new QTreeWidgetItem(this, QStringList{text});
-    group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                    Qt::ItemIsAutoTristate);
+    group->setCheckState(0, Qt::Unchecked);
     QFont bold = font();
     bold.setBold(true);
     group->setFont(0, bold);
@@ -49,7 +51,8 @@ QTreeWidgetItem* CCheckTree::AddChoice(QTreeWidgetItem* group, const QStringList
 }
 
 bool CCheckTree::IsChoice(const QTreeWidgetItem* item) {
-    return item && (item->flags() & Qt::ItemIsUserCheckable);
+    return item && (item->flags() & Qt::ItemIsUserCheckable) &&
+           (item->flags() & Qt::ItemNeverHasChildren);
 }
 
 std::vector<QTreeWidgetItem*> CCheckTree::Choices() const {
@@ -112,7 +115,8 @@ void CCheckTree::DropAccessibleCells(bool all) {
 }
 
 void CCheckTree::OnItemChanged(QTreeWidgetItem* item, int column) {
-    if (!QAccessible::isActive() || column != 0 || !IsChoice(item)) return;
+    if (!QAccessible::isActive() || column != 0 || !(item->flags() & Qt::ItemIsUserCheckable))
+        return;
     QAccessibleInterface* cell = AccessibleCell(indexFromItem(item, 0));
     if (!cell) return;
     QAccessible::State changed;

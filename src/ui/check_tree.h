@@ -9,8 +9,9 @@
 namespace ui {
 
 // A tree of check boxes in groups: one row per choice, which Space or a click toggles, under
-// group rows that are not choices themselves. Assistive tools see each choice as a check box with
-// its own name, where a plain item view shows a tree item.
+// group rows whose own check box checks or clears the whole group and shows whether all, some or
+// none of it is checked. Assistive tools see every row as a check box with its own name, where a
+// plain item view shows a tree item.
 class CCheckTree final : public QTreeWidget {
     Q_OBJECT
 
@@ -18,11 +19,12 @@ public:
     explicit CCheckTree(QWidget* parent = nullptr);
     ~CCheckTree() override;
 
-    // A group row at the end of the tree, expanded.
+    // A group row at the end of the tree, expanded: its check state follows its choices.
     QTreeWidgetItem* AddGroup(const QString& text);
     // A choice in group: columns are its texts, name what assistive tools call it.
     QTreeWidgetItem* AddChoice(QTreeWidgetItem* group, const QStringList& columns,
                                const QString& name, bool checked);
+    // A choice, not a group row.
     static bool IsChoice(const QTreeWidgetItem* item);
     // Every choice in tree order.
     std::vector<QTreeWidgetItem*> Choices() const;

@@ -17,7 +17,7 @@ bool CCheckTreeCellAccessible::isValid() const {
     return m_headerColumn >= 0 ? m_headerColumn < m_tree->columnCount() : m_index.isValid();
 }
 
-bool CCheckTreeCellAccessible::IsChoice() const {
+bool CCheckTreeCellAccessible::IsCheckBox() const {
     return m_headerColumn < 0 && m_index.isValid() && m_index.column() == 0 &&
            (m_index.flags() & Qt::ItemIsUserCheckable);
 }
@@ -45,10 +45,15 @@ QString CCheckTreeCellAccessible::text(QAccessible::Text t) const {
             return description.isEmpty() ? m_index.data(Qt::ToolTipRole).toString() : description;
         }
         case QAccessible::Value:
-            if (IsChoice())
-                return m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? "checked"
-                                                                               : "not checked";
-            return {};
+            if (!IsCheckBox()) return {};
+            switch (m_index.data(Qt::CheckStateRole).toInt()) {
+                case Qt::Checked:
+                    return QStringLiteral("checked");
+                case Qt::PartiallyChecked:
+                    return QStringLiteral("partly checked");
+                default:
+                    return QStringLiteral("not checked");
+            }
         default:
             return {};
     }
@@ -68,7 +73,7 @@ QRect CCheckTreeCellAccessible::rect() const {
 
 QAccessible::Role CCheckTreeCellAccessible::role() const {
     if (m_headerColumn >= 0) return QAccessible::ColumnHeader;
-    if (IsChoice()) return QAccessible::CheckBox;
+    if (IsCheckBox()) return QAccessible::CheckBox;
     return m_index.column() == 0 ? QAccessible::TreeItem : QAccessible::Cell;
 }
 
@@ -90,10 +95,13 @@ QAccessible::State CCheckTreeCellAccessible::state() const {
     st.selectable = true;
     st.selected = m_tree->selectionModel()->isSelected(m_index);
     st.focused = m_tree->hasFocus() && m_tree->currentIndex() == QModelIndex(m_index);
-    if (IsChoice()) {
+    if (IsCheckBox()) {
         st.checkable = true;
-        st.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    } else if (m_tree->model()->hasChildren(m_index)) {
+        const int check = m_index.data(Qt::CheckStateRole).toInt();
+        st.checked = check == Qt::Checked;
+        st.checkStateMixed = check == Qt::PartiallyChecked;
+    }
+    if (m_tree->model()->hasChildren(m_index)) {
         st.expandable = true;
         st.expanded = m_tree->isExpanded(m_index);
         st.collapsed = !st.expanded;
@@ -107,16 +115,18 @@ void* CCheckTreeCellAccessible::interface_cast(QAccessible::InterfaceType type) 
 }
 
 QStringList CCheckTreeCellAccessible::actionNames() const {
-    if (IsChoice()) return {toggleAction()};
+    QStringList names;
+    if (IsCheckBox()) names << toggleAction();
     if (isValid() && m_headerColumn < 0 && m_index.column() == 0 &&
         m_tree->model()->hasChildren(m_index))
-        return {m_tree->isExpanded(m_index) ? decreaseAction() : increaseAction()};
-    return {};
+        names << (m_tree->isExpanded(m_index) ? decreaseAction() : increaseAction());
+    return names;
 }
 
 void CCheckTreeCellAccessible::doAction(const QString& actionName) {
     if (!isValid() || m_headerColumn >= 0) return;
-    if (IsChoice() && (actionName == toggleAction() || actionName == pressAction())) {
+    if (IsCheckBox() && (actionName == toggleAction() || actionName == pressAction())) {
+        // A partly checked group becomes checked, as a click on its box makes it.
         const bool checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         m_tree->model()->setData(m_index, checked ? Qt::Unchecked : Qt::Checked,
                                  Qt::CheckStateRole);
@@ -126,7 +136,7 @@ void CCheckTreeCellAccessible::doAction(const QString& actionName) {
 }
 
 QStringList CCheckTreeCellAccessible::keyBindingsForAction(const QString& actionName) const {
-    if (IsChoice() && actionName == toggleAction()) return {QStringLiteral("Space")};
+    if (IsCheckBox() && actionName == toggleAction()) return {QStringLiteral("Space")};
     return {};
 }
 

@@ -9,8 +9,9 @@ namespace ui {
 
 class CCheckTree;
 
-// What assistive tools see of one cell of a CCheckTree: a choice is a check box that their
-// toggle action flips, a group row a tree item, a header cell a column header.
+// What assistive tools see of one cell of a CCheckTree: a choice or a group row is a check box
+// that their toggle action flips (a group's may be partly checked, and it expands and collapses),
+// the operator's column a cell, a header cell a column header.
 class CCheckTreeCellAccessible final : public QAccessibleInterface,
                                        public QAccessibleActionInterface {
 public:
@@ -37,7 +38,7 @@ public:
     QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
-    bool IsChoice() const;
+    bool IsCheckBox() const;
 
     QPointer<CCheckTree> m_tree;
     QPersistentModelIndex m_index;

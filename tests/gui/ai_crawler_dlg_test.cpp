@@ -262,9 +262,10 @@ TEST_F(AiCrawlerDlgTest, AMissingOrBrokenListIsReportedInTheDialog) {
     }
 }
 
-// Each choice is a check box to assistive tools, with its own name; Space and their toggle action
-// flip it.
-TEST_F(AiCrawlerDlgTest, EveryChoiceIsANamedCheckBoxThatTheKeyboardToggles) {
+// Each row is a check box to assistive tools, with its own name; Space and their toggle action
+// flip it. A group's box shows whether all, some or none of it is checked, and checks or clears
+// the whole group.
+TEST_F(AiCrawlerDlgTest, EveryRowIsANamedCheckBoxThatTheKeyboardToggles) {
     Run([&](D& d) {
         Block(d, [](CAiCrawlerDlg& a) {
             ui::CCheckTree* tree = a.Tree();
@@ -272,29 +273,30 @@ TEST_F(AiCrawlerDlgTest, EveryChoiceIsANamedCheckBoxThatTheKeyboardToggles) {
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->role(), QAccessible::Tree);
             EXPECT_EQ(view->text(QAccessible::Name), "AI crawlers:");
-            Lines names;
-            int groups = 0;
+            Lines choices;
+            Lines groups;
             QAccessibleInterface* gpt = nullptr;
+            QAccessibleInterface* training = nullptr;
             for (int i = 0; i < view->childCount(); ++i) {
                 QAccessibleInterface* cell = view->child(i);
                 ASSERT_NE(cell, nullptr) << i;
                 EXPECT_EQ(view->indexOfChild(cell), i);
                 EXPECT_EQ(cell->parent()->object(), tree);
-                if (cell->role() == QAccessible::CheckBox) {
-                    EXPECT_TRUE(cell->state().checkable);
-                    EXPECT_TRUE(cell->state().focusable);
-                    names.push_back(cell->text(QAccessible::Name).toStdString());
-                    if (cell->text(QAccessible::Name) == "GPTBot, OpenAI") gpt = cell;
-                } else if (cell->role() == QAccessible::TreeItem) {
-                    ++groups;
-                    EXPECT_TRUE(cell->state().expanded);
-                }
+                if (cell->role() != QAccessible::CheckBox) continue;
+                EXPECT_TRUE(cell->state().checkable);
+                EXPECT_TRUE(cell->state().focusable);
+                const QString name = cell->text(QAccessible::Name);
+                (cell->state().expandable ? groups : choices).push_back(name.toStdString());
+                if (name == "GPTBot, OpenAI") gpt = cell;
+                if (name == "Training (2)") training = cell;
             }
-            EXPECT_EQ(names,
+            EXPECT_EQ(choices,
                       (Lines{"ClaudeBot, Anthropic", "GPTBot, OpenAI", "PerplexityBot, Perplexity",
                              "ChatGPT-User, OpenAI", "Odd, Someone"}));
-            EXPECT_EQ(groups, 4);
+            EXPECT_EQ(groups, (Lines{"Training (2)", "Search (1)", "Assistant (1)", "Other (1)"}));
             ASSERT_NE(gpt, nullptr);
+            ASSERT_NE(training, nullptr);
+            EXPECT_TRUE(training->state().expanded);
             EXPECT_EQ(view->child(0)->role(), QAccessible::ColumnHeader);
             EXPECT_EQ(view->child(1)->text(QAccessible::Name), "Operator");
 
@@ -305,23 +307,34 @@ TEST_F(AiCrawlerDlgTest, EveryChoiceIsANamedCheckBoxThatTheKeyboardToggles) {
             action->doAction(QAccessibleActionInterface::toggleAction());
             EXPECT_TRUE(gpt->state().checked);
             EXPECT_EQ(Checked(a), Lines{"GPTBot"});
+            EXPECT_TRUE(training->state().checkStateMixed);
+            EXPECT_EQ(training->text(QAccessible::Value), "partly checked");
 
-            // Space on the current choice flips it back; on a group row it does nothing.
+            const auto space = [tree] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+                QApplication::sendEvent(tree, &key);
+            };
+            // Space on the current choice flips it back and forth.
             tree->setFocus();
             tree->setCurrentItem(a.ChoiceOf("GPTBot"));
-            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-            QApplication::sendEvent(tree, &space);
+            space();
             EXPECT_FALSE(gpt->state().checked);
-            QKeyEvent space2(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-            QApplication::sendEvent(tree, &space2);
+            EXPECT_FALSE(training->state().checkStateMixed);
+            space();
             EXPECT_EQ(Checked(a), Lines{"GPTBot"});
+            // On a partly checked group it checks the whole group, then clears it.
             tree->setCurrentItem(tree->topLevelItem(0));
-            QKeyEvent space3(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-            QApplication::sendEvent(tree, &space3);
-            EXPECT_EQ(Checked(a), Lines{"GPTBot"});
+            space();
+            EXPECT_EQ(Checked(a), (Lines{"ClaudeBot", "GPTBot"}));
+            EXPECT_TRUE(training->state().checked);
+            space();
+            EXPECT_EQ(Checked(a), Lines{});
+            training->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_EQ(Checked(a), (Lines{"ClaudeBot", "GPTBot"}));
             a.ClickDlgItem(kIdOk);
         });
         EXPECT_NE(Source(d).find("User-agent: GPTBot\r\nDisallow: /"), std::string::npos);
+        EXPECT_NE(Source(d).find("User-agent: claudebot\r\nDisallow: /"), std::string::npos);
     });
 }
 
