@@ -68,8 +68,12 @@ inline constexpr const char* kPython = "/usr/bin/python3";
 inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
 inline constexpr int kStartMilliseconds = 15000;
 
+// Found from the source tree's own folder: __FILE__ is relative to the build folder where a
+// compiler cache rewrites paths (ccache's base_dir), and the tests run in another folder.
 inline std::string ScriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();
+    return (std::filesystem::path(VANTOR_TEST_FIXTURES_DIR).parent_path() / "ftp" /
+            "pyftpd_server.py")
+        .string();
 }
 
 inline int FreeLoopbackPort() {
