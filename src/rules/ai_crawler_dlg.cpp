@@ -1,5 +1,7 @@
 #include "rules/ai_crawler_dlg.h"
 
+#include <QTextDocument>
+
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "ui/check_tree.h"
@@ -82,7 +84,10 @@ bool CAiCrawlerDlg::OnInitDialog() {
                 tree->AddChoice(group, {agent, operatorName}, agent + ", " + operatorName, blocked);
             std::string tip = crawler.function;
             if (!crawler.description.empty()) tip += "\n\n" + crawler.description;
-            item->setToolTip(0, QString::fromStdString(tip));
+            // A "<" in the list's text is shown as written, never taken for markup.
+            const QString about = QString::fromStdString(tip);
+            item->setToolTip(0, Qt::convertFromPlainText(about, Qt::WhiteSpaceNormal));
+            item->setData(0, Qt::AccessibleDescriptionRole, about);
             m_choices.push_back(item);
             m_wasBlocked.push_back(blocked);
             ++count;

@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kList = R"json({
     "GPTBot": {"operator": "[OpenAI](https://openai.com)",
-               "function": "Scrapes data to train OpenAI's products.", "description": "Trains."},
+               "function": "Scrapes data to train OpenAI's products.",
+               "description": "<Trains> & more."},
     "ClaudeBot": {"operator": "[Anthropic](https://www.anthropic.com)",
                   "function": "Scrapes data to train Anthropic's AI products."},
     "PerplexityBot": {"operator": "Perplexity", "function": "Search result generation."},
@@ -103,8 +104,11 @@ TEST_F(AiCrawlerDlgTest, TheListIsGroupedWithItsOperatorsAndDate) {
             EXPECT_EQ(training->child(0)->text(0), "ClaudeBot");
             EXPECT_EQ(training->child(0)->text(1), "Anthropic");
             EXPECT_EQ(training->child(1)->text(1), "OpenAI");
-            EXPECT_EQ(training->child(1)->toolTip(0),
-                      "Scrapes data to train OpenAI's products.\n\nTrains.");
+            EXPECT_EQ(training->child(1)->data(0, Qt::AccessibleDescriptionRole),
+                      "Scrapes data to train OpenAI's products.\n\n<Trains> & more.");
+            // Shown as written, and wrapped at its blanks.
+            EXPECT_TRUE(training->child(1)->toolTip(0).contains("&lt;Trains&gt; &amp; more."))
+                << training->child(1)->toolTip(0).toStdString();
             EXPECT_EQ(a.GetDlgItemText(CAiCrawlerDlg::kIdListInfo),
                       "List of 2026-08-22: 5 crawlers.");
             EXPECT_EQ(Checked(a), Lines{});
