@@ -1,6 +1,6 @@
 # Copies the shipped data from SRC to DST. Shipped databases and help pages follow the sources;
 # files that the user changes (userbots.rdb) are copied only when missing.
-foreach(name robots.rdb popularbots.rdb vroots.dat)
+foreach(name robots.rdb popularbots.rdb vroots.dat ai-robots.json ai-robots.ini ai-robots.LICENSE)
     if(EXISTS "${SRC}/${name}")
         file(COPY_FILE "${SRC}/${name}" "${DST}/${name}" ONLY_IF_DIFFERENT)
     endif()

@@ -20,6 +20,7 @@
 #include "platform/text_encoding.h"
 #include "robotdb/robot_manager_dlg.h"
 #include "rules/add_path_dlg.h"
+#include "rules/ai_crawler_dlg.h"
 #include "rules/robots_checker.h"
 #include "rules/url_tester_dlg.h"
 #include "rules/robots_reader.h"
@@ -48,7 +49,8 @@ const MenuTemplate kMainMenu{
         Popup("&Robots", {Item(D::kCmdRemoveItem, "&Remove Item"),
                           Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
                           Item(D::kCmdRobotManager, "Robot &Manager"), Separator(),
-                          Item(D::kCmdTestUrl, "&Test a URL...")}),
+                          Item(D::kCmdTestUrl, "&Test a URL..."),
+                          Item(D::kCmdBlockAiCrawlers, "Block &AI Crawlers...")}),
         Popup("&Preferences", {Item(D::kCmdEditHeader, "&Edit Header"), Separator(),
                                Item(D::kCmdOptions, "&Options")}),
         Popup("&Help",
@@ -118,6 +120,7 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kCmdAbout, Notify::Clicked, &D::OnAbout},
     {kCmdRobotManager, Notify::Clicked, &D::OnRobotManager},
     {kCmdTestUrl, Notify::Clicked, &D::OnTestUrl},
+    {kCmdBlockAiCrawlers, Notify::Clicked, &D::OnBlockAiCrawlers},
     {kCmdEditHeader, Notify::Clicked, &D::OnEditHeader},
     {kCmdOptions, Notify::Clicked, &D::OnOptions},
     {kCmdFileNew, Notify::Clicked, &D::OnFileNew},
@@ -436,6 +439,36 @@ void CVantorDlg::OnTestUrl() {
     CUrlTesterDlg dialog(m_document.Generate("\n"), this);
     dialog.m_strAgent = SelectedUserAgent();
     dialog.DoModal();
+}
+
+void CVantorDlg::OnBlockAiCrawlers() {
+    CAiCrawlerRules rules(m_document, m_app.ProgramDirectory());
+    CAiCrawlerDlg dialog(rules, m_app.ProgramDirectory(), this);
+    if (dialog.DoModal() != kIdOk) return;
+    AppendStatusLines(CAiCrawlerRules::OutcomeLines(dialog.Outcome()));
+    if (dialog.Outcome().Changed()) RefreshAgentList();
+    UpdateControls();
+}
+
+void CVantorDlg::RefreshAgentList() {
+    const std::string current = Trim(RuleStore().CurrentAgent());
+    const int previous = ListGetCurSel(kIdAgentList);
+    FillAgentList();
+    const auto holdsCurrent = [&](int entry) {
+        return !current.empty() && entry >= 0 && entry < ListGetCount(kIdAgentList) &&
+               EqualsNoCase(Trim(m_agents.UserAgentOf(ListGetItemData(kIdAgentList, entry))),
+                            current);
+    };
+    // The same entry when it is still there: several records may share one agent.
+    for (int i = holdsCurrent(previous) ? previous : 0; i < ListGetCount(kIdAgentList); ++i) {
+        if (holdsCurrent(i)) {
+            ListSetCurSel(kIdAgentList, i);
+            return;
+        }
+    }
+    // The current agent left the list (the show-used filter, its section removed): the list
+    // shown was committed, so entry 0's agent takes over without a commit.
+    SelectFirstAgent();
 }
 
 void CVantorDlg::OnEditHeader() {

@@ -51,6 +51,7 @@ public:
     static constexpr int kCmdClearDisallowList = 32779;
     static constexpr int kCmdRobotManager = 32777;
     static constexpr int kCmdTestUrl = 32800;
+    static constexpr int kCmdBlockAiCrawlers = 32801;
     static constexpr int kCmdEditHeader = 32789;
     static constexpr int kCmdOptions = 32797;
     static constexpr int kCmdHelpContents = 1017;
@@ -132,6 +133,9 @@ private:
     void SwitchDatabase(int database);
     // Reads the database in use again and refills the list, selecting no entry.
     void ReloadAgentList();
+    // Refills the list after the document's agents changed (the show-used filter follows) and
+    // selects the current agent's entry again; without one, entry 0 becomes the current agent.
+    void RefreshAgentList();
 
     // Menus.
     void OnExit();
@@ -139,6 +143,7 @@ private:
     void OnAbout();
     void OnRobotManager();
     void OnTestUrl();
+    void OnBlockAiCrawlers();
     void OnEditHeader();
     void OnOptions();
     void OnFileNew();

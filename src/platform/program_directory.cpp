@@ -23,7 +23,8 @@ bool HoldsDataFiles(const QString& dir) {
 void SeedFrom(const QString& shipped, const QString& target) {
     if (!QFileInfo(shipped).isDir()) return;
     QStringList sources;
-    for (const char* name : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat"})
+    for (const char* name : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat",
+                             "ai-robots.json", "ai-robots.ini", "ai-robots.LICENSE"})
         sources << shipped + '/' + name;
     QDirIterator help(shipped + "/help", QDir::Files, QDirIterator::Subdirectories);
     while (help.hasNext()) sources << help.next();

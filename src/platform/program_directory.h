@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The folder of vantor's data files (vantor.ini, the robot databases, ftplist.dat, vroots.dat and
-// help/), always ending in "/":
+// The folder of vantor's data files (vantor.ini, the robot databases, the AI crawler list,
+// ftplist.dat, vroots.dat and help/), always ending in "/":
 // - the value of VANTOR_HOME when it is set (tests, portable use);
 // - else the executable's folder when it holds the data files and is writable (build tree,
 //   portable install);

@@ -193,6 +193,12 @@ void CSessionFile::Forget(std::string_view agent) {
         m_file.DeleteSection(section);
 }
 
+void CSessionFile::DropKeptLines(std::string_view agent) {
+    const std::string section = SectionOf(agent);
+    // Kept lines above KeptCount are never read, as the paths above ListCount are not.
+    if (m_file.GetInt(section, kKeptCount, -1) >= 0) m_file.WriteInt(section, kKeptCount, -1);
+}
+
 void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
                               std::span<const std::string_view> documentLines) {
     size_t longest = 0;

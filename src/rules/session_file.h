@@ -65,6 +65,8 @@ public:
     void ForEachStoredList(Visit&& visit);
     // Removes the agent's stored list. Its kept lines stay: the user never saw them go.
     void Forget(std::string_view agent);
+    // Drops the agent's kept lines, its stored list staying: rules the user chose to replace.
+    void DropKeptLines(std::string_view agent);
     // Replaces every section with the agents of a loaded file, in their order, and the file's
     // lines outside every group.
     void ReplaceAll(const std::vector<LoadedAgent>& agents,

@@ -68,10 +68,10 @@ inline constexpr const char* kPython = "/usr/bin/python3";
 inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
 inline constexpr int kStartMilliseconds = 15000;
 
+// Found from the source tree's own folder: __FILE__ is relative to the build folder where a
+// compiler cache rewrites paths (ccache's base_dir), and the tests run in another folder.
 inline std::string ScriptPath() {
 #ifdef VANTOR_TEST_SOURCE_DIR
-    // __FILE__ may be relative to the compiler's folder (ccache's base_dir rewrites it so), which
-    // is not the folder a test runs in.
     return std::string(VANTOR_TEST_SOURCE_DIR) + "/ftp/pyftpd_server.py";
 #else
     return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();

@@ -146,7 +146,8 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
         EXPECT_EQ(MenuOutline(d),
                   "&File: &New - &Open &Save Save &As - &Verify Source "
                   "Compare with &Live Site... - E&xit;"
-                  "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL...;"
+                  "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL... "
+                  "Block &AI Crawlers...;"
                   "&Preferences: &Edit Header - &Options;"
                   "&Help: &Help Contents - About Vantor... &Home Page;");
         modals.ExpectPopup([](const ui::MenuTemplate& menu) {

@@ -119,8 +119,9 @@ TEST_F(DesktopInstall, ProgramsDataMenuEntriesIconsAndMetadataLieWhereTheDesktop
                                            name.toUtf8() + ".desktop</launchable>"));
     }
     const QStringList shipped = FilesUnder(Prefix("share/vantor"));
-    for (const char* file : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat",
-                             "help/help.htm", "help/quennet.htm"})
+    for (const char* file :
+         {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat", "ai-robots.json",
+          "ai-robots.ini", "ai-robots.LICENSE", "help/help.htm", "help/quennet.htm"})
         EXPECT_TRUE(shipped.contains(QString::fromLatin1(file))) << file;
 }
 

@@ -47,7 +47,8 @@ bool Sandbox::Exists(std::string_view name) const {
 
 void Sandbox::CopyShippedData() const {
     const QString source = QString::fromStdString(ShippedDataDir());
-    for (const char* name : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat"})
+    for (const char* name : {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat",
+                             "ai-robots.json", "ai-robots.ini", "ai-robots.LICENSE"})
         QFile::copy(source + name, QString::fromStdString(Path(name)));
     QDir().mkpath(QString::fromStdString(Path("help")));
     for (const QString& page : QDir(source + "help").entryList(QDir::Files))
