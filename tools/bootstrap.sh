@@ -11,9 +11,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libcurl4-openssl-dev libsodium-dev libglib2.0-dev
+          libcurl4-openssl-dev libssl-dev libsodium-dev libglib2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          python3-pyftpdlib vsftpd
+          python3-pyftpdlib vsftpd openssl
           fonts-dejavu-core desktop-file-utils appstream
           clang libclang-rt-14-dev)
 

@@ -12,6 +12,7 @@
 #include "ftp/password_seal.h"
 #include "ftp/remote_tree_ctrl.h"
 #include "ftp/status_feed.h"
+#include "ftp/trusted_certificates.h"
 
 class CVantorApp;
 class CVantorDlg;
@@ -51,6 +52,8 @@ public:
     // The logon worker is running (tests wait for it to end).
     bool IsLogonRunning() const { return m_bLogonRunning.load(); }
     CRemoteTreeCtrl* Tree() const { return m_tree; }
+    // Asks the user, on the UI thread, whether to trust a certificate that failed the check.
+    CertificateQuestion::Answer AskTrust(const CertificateQuestion& question);
     // Time-outs of the connections opened from now on (tests shorten them).
     void SetTimeouts(const FtpTimeouts& timeouts);
 
@@ -77,6 +80,7 @@ private:
     CStatusFeed m_feed;
     CInternetSession m_session;
     CFtpConnectionSlot m_slot;
+    CTrustedCertificates m_trusted;
     CFtpLogon m_logon;
     CPasswordSeal m_seal;
     CRemoteTreeCtrl* m_tree = nullptr;
