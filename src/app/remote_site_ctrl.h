@@ -52,12 +52,12 @@ public:
     // The logon worker is running (tests wait for it to end).
     bool IsLogonRunning() const { return m_bLogonRunning.load(); }
     CRemoteTreeCtrl* Tree() const { return m_tree; }
-    // Asks the user, on the UI thread, whether to trust a certificate that failed the check.
-    CertificateQuestion::Answer AskTrust(const CertificateQuestion& question);
     // Time-outs of the connections opened from now on (tests shorten them).
     void SetTimeouts(const FtpTimeouts& timeouts);
 
 private:
+    // Asks the user, on the UI thread, whether to trust a certificate that failed the check.
+    CertificateQuestion::Answer AskTrust(const CertificateQuestion& question);
     // Runs fn on the UI thread after the status lines made so far, and waits for it.
     void Ui(const std::function<void()>& fn);
     void ToggleLogon();
