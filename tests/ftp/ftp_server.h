@@ -99,7 +99,13 @@ inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
 inline constexpr int kStartMilliseconds = 15000;
 
 inline std::string ScriptPath() {
+#ifdef VANTOR_TEST_FTP_DIR
+    // __FILE__ may be relative to the build folder (a compiler cache shared between checkouts
+    // makes it so), while tests run in another folder.
+    return std::string(VANTOR_TEST_FTP_DIR) + "/pyftpd_server.py";
+#else
     return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();
+#endif
 }
 
 inline int FreeLoopbackPort() {

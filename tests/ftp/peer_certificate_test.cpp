@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sandbox.h"
 #include "test_certificate.h"
 
 namespace {
