@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-
 // A self-signed certificate and its key, made by the openssl command-line tool for a TLS test
 // server, and what that tool says of it (an account of the certificate that does not come from
 // the code under test).
