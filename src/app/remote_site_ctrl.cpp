@@ -9,6 +9,7 @@
 
 #include "app/vantor_app.h"
 #include "app/vantor_dlg.h"
+#include "ftp/certificate_trust_dlg.h"
 #include "ftp/doc_root_list.h"
 #include "ftp/ftp_login_dlg.h"
 #include "ftp/remote_tree_rules.h"
@@ -28,13 +29,15 @@ CRemoteSiteCtrl::CRemoteSiteCtrl(CVantorDlg& dlg, CVantorApp& app)
     : m_dlg(dlg),
       m_app(app),
       m_feed([this](const std::vector<std::string>& lines) { m_dlg.AppendStatusLines(lines); }),
-      m_logon(m_session, m_slot,
+      m_trusted(&app.Settings()),
+      m_logon(m_session, m_slot, m_trusted,
               {[this](const std::string& line) { StatusLine(line); },
                [this](const std::string& text) {
                    Ui([&] {
                        ShowMessageBox(&m_dlg, text, "Vantor", MbIcon::Exclamation, MbButtons::Ok);
                    });
-               }}),
+               },
+               [this](const CertificateQuestion& question) { return AskTrust(question); }}),
       m_seal(app.Settings().Folder()) {
     m_owner.statusLine = [this](const std::string& line) { StatusLine(line); };
     m_owner.options = [this] {
@@ -59,6 +62,15 @@ CRemoteSiteCtrl::~CRemoteSiteCtrl() {
 
 void CRemoteSiteCtrl::SetTimeouts(const FtpTimeouts& timeouts) {
     m_session = CInternetSession(m_session.Agent(), timeouts);
+}
+
+CertificateQuestion::Answer CRemoteSiteCtrl::AskTrust(const CertificateQuestion& question) {
+    CertificateQuestion::Answer answer;
+    Ui([&] {
+        CCertificateTrustDlg dialog(question, &m_dlg);
+        if (dialog.DoModal() == kIdOk) answer = dialog.m_answer;
+    });
+    return answer;
 }
 
 void CRemoteSiteCtrl::StatusLine(std::string line) {

@@ -12,6 +12,7 @@
 #include "ftp/password_seal.h"
 #include "ftp/remote_tree_ctrl.h"
 #include "ftp/status_feed.h"
+#include "ftp/trusted_certificates.h"
 
 class CVantorApp;
 class CVantorDlg;
@@ -55,6 +56,8 @@ public:
     void SetTimeouts(const FtpTimeouts& timeouts);
 
 private:
+    // Asks the user, on the UI thread, whether to trust a certificate that failed the check.
+    CertificateQuestion::Answer AskTrust(const CertificateQuestion& question);
     // Runs fn on the UI thread after the status lines made so far, and waits for it.
     void Ui(const std::function<void()>& fn);
     void ToggleLogon();
@@ -77,6 +80,7 @@ private:
     CStatusFeed m_feed;
     CInternetSession m_session;
     CFtpConnectionSlot m_slot;
+    CTrustedCertificates m_trusted;
     CFtpLogon m_logon;
     CPasswordSeal m_seal;
     CRemoteTreeCtrl* m_tree = nullptr;

@@ -1,7 +1,10 @@
 #include "ftp/ftp_connection.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -121,6 +124,90 @@ Status UnsafeText() {
                            "server.");
 }
 
+// Where OpenSSL's callbacks find the record of the connection whose handshake they serve.
+int RecordIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+FtpTlsRecord* RecordOf(const SSL* ssl) {
+    return static_cast<FtpTlsRecord*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), RecordIndex()));
+}
+
+}  // namespace
+
+struct FtpTlsRecord {
+    // The host the certificate must name (when it is checked) and whether it is checked.
+    std::string host;
+    bool checkCertificate = true;
+    // The server's own certificate and the first fault the check found in it.
+    std::string leafDer;
+    int verifyError = X509_V_OK;
+    // The protocol of the first completed handshake ("TLSv1.3"), empty before.
+    std::string version;
+};
+
+namespace {
+
+// Records the server's certificate and why it failed, and leaves the verdict as it was: a failed
+// check still ends the handshake, before any login is sent.
+int OnVerify(int preverifyOk, X509_STORE_CTX* store) {
+    const auto* ssl = static_cast<const SSL*>(
+        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    FtpTlsRecord* record = ssl ? RecordOf(ssl) : nullptr;
+    if (!record) return preverifyOk;
+    if (record->leafDer.empty()) {
+        if (X509* leaf = X509_STORE_CTX_get0_cert(store)) {
+            unsigned char* der = nullptr;
+            const int length = i2d_X509(leaf, &der);
+            if (length > 0) record->leafDer.assign(reinterpret_cast<char*>(der), length);
+            OPENSSL_free(der);
+        }
+    }
+    if (!preverifyOk && record->verifyError == X509_V_OK)
+        record->verifyError = X509_STORE_CTX_get_error(store);
+    return preverifyOk;
+}
+
+void OnHandshakeInfo(const SSL* ssl, int where, int) {
+    if (!(where & SSL_CB_HANDSHAKE_DONE)) return;
+    FtpTlsRecord* record = RecordOf(ssl);
+    if (record && record->version.empty()) record->version = SSL_get_version(ssl);
+}
+
+CURLcode OnSslContext(CURL*, void* context, void* data) {
+    auto* ctx = static_cast<SSL_CTX*>(context);
+    auto* record = static_cast<FtpTlsRecord*>(data);
+    if (!SSL_CTX_set_ex_data(ctx, RecordIndex(), record)) return CURLE_SSL_CERTPROBLEM;
+    // libcurl has set the mode (check or not); only the callback is added.
+    SSL_CTX_set_verify(ctx, SSL_CTX_get_verify_mode(ctx), &OnVerify);
+    SSL_CTX_set_info_callback(ctx, &OnHandshakeInfo);
+    if (record->checkCertificate) {
+        // The host name joins the check itself, so that a certificate for another host is told
+        // apart from one that no authority vouches for. libcurl checks it again afterwards.
+        X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+        std::string host = record->host;
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        if (!X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()))
+            X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size());
+    }
+    return CURLE_OK;
+}
+
+// "TLSv1.3" as people write it.
+std::string VersionText(const std::string& version) {
+    if (version.starts_with("TLSv")) return "TLS " + version.substr(4);
+    return version;
+}
+
+bool MentionsEncryption(std::string line) {
+    for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"tls", "ssl", "encrypt", "secure"})
+        if (line.find(word) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 // Marks the connection as used by the calling thread for the length of one call.
@@ -143,7 +230,9 @@ private:
 };
 
 CFtpConnection::CFtpConnection(Login login, const FtpTimeouts& timeouts)
-    : m_login(std::move(login)), m_timeouts(timeouts) {
+    : m_login(std::move(login)), m_timeouts(timeouts), m_tls(std::make_unique<FtpTlsRecord>()) {
+    m_tls->host = m_login.host;
+    m_tls->checkCertificate = m_login.pinnedKey.empty();
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_curl = curl_easy_init();
@@ -158,37 +247,91 @@ bool CFtpConnection::IsSafeText(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(const Login& login,
-                                                             const FtpTimeouts& timeouts) {
-    if (!IsSafeText(login.user) || !IsSafeText(login.password)) return UnsafeText();
+Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(
+    const Login& login, const FtpTimeouts& timeouts, std::optional<CPeerCertificate>* rejected) {
+    if (rejected) rejected->reset();
+    if (!IsSafeText(login.user) || !IsSafeText(login.password) || !IsSafeText(login.pinnedKey))
+        return UnsafeText();
     if (!IsSafeHost(login.host))
         return Status::Failure(kUnsafeText, "The server's name is not a host name or address.");
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(login, timeouts));
     if (!connection->m_curl || !connection->m_multi)
         return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
-    connection->Prepare(connection->UrlOf("", true));
-    CURL* curl = Handle(connection->m_curl);
+    Status status = connection->LogOn();
+    if (!status && status.code() == CURLE_USE_SSL_FAILED) {
+        // The server refused AUTH TLS before anything else was sent: it has no TLS, and is
+        // spoken to in plain FTP. One that took AUTH TLS but refused to protect the data
+        // connections (PROT P) keeps its encrypted login.
+        connection->m_nUseSsl = connection->SawReply(234) ? kTlsControl : kTlsNone;
+        *connection->m_tls = FtpTlsRecord{login.host, login.pinnedKey.empty(), {}, 0, {}};
+        status = connection->LogOn();
+    }
+    if (!status) return connection->LogonFailure(status, rejected);
+    if (connection->m_nUseSsl != kTlsNone) {
+        connection->m_strTlsVersion = VersionText(connection->m_tls->version);
+        if (connection->m_strTlsVersion.empty()) connection->m_strTlsVersion = "TLS";
+    }
+    return connection;
+}
+
+Status CFtpConnection::LogOn() {
+    Prepare(UrlOf("", true));
+    CURL* curl = Handle(m_curl);
     // Which listing command to use is decided once, from the features the server offers.
     // The asterisk lets a server that knows no FEAT still log us on.
     curl_slist* quote = curl_slist_append(nullptr, "*FEAT");
     curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const Status status = connection->Perform(false);
+    const Status status = Perform(false);
     curl_slist_free_all(quote);
     if (!status) return status;
-    for (const std::string& line : connection->m_replies) {
+    for (const std::string& line : m_replies) {
         std::string_view feature(line);
         while (!feature.empty() && feature.front() == ' ') feature.remove_prefix(1);
         if (feature.size() >= 4 &&
             (feature.substr(0, 4) == "MLST" || feature.substr(0, 4) == "mlst"))
-            connection->m_bMlsd = true;
+            m_bMlsd = true;
     }
     const char* entry = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
-        connection->m_strCurrentDir = entry;
+        m_strCurrentDir = entry;
     else
-        connection->m_strCurrentDir.assign(1, '/');
-    return connection;
+        m_strCurrentDir.assign(1, '/');
+    return {};
+}
+
+bool CFtpConnection::SawReply(int code) const {
+    for (const std::string& line : m_replies)
+        if (ReplyCode(line) == code) return true;
+    return false;
+}
+
+Status CFtpConnection::LogonFailure(const Status& failure,
+                                    std::optional<CPeerCertificate>* rejected) const {
+    const int code = failure.code();
+    if ((code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_PINNEDPUBKEYNOTMATCH) &&
+        !m_tls->leafDer.empty()) {
+        if (rejected) *rejected = CPeerCertificate::FromDer(m_tls->leafDer, m_tls->verifyError);
+        return Status::Failure(
+            kUntrustedCertificate,
+            code == CURLE_SSL_PINNEDPUBKEYNOTMATCH
+                ? "The server's certificate is not the one that was trusted."
+                : "The server's certificate cannot be trusted: " + failure.text());
+    }
+    if (m_nUseSsl != kTlsNone && SawReply(234) && m_tls->version.empty())
+        return Status::Failure(kTlsFailed,
+                               "The server agreed to encrypt the connection (TLS), but the "
+                               "encrypted connection could not be set up: " +
+                                   failure.text() +
+                                   "\r\nThe user name and the password were not sent.");
+    if (m_nUseSsl == kTlsNone && !m_replies.empty() && ReplyCode(m_replies.back()) >= 500 &&
+        MentionsEncryption(m_replies.back().substr(3)))
+        return Status::Failure(kTlsRequired,
+                               "The server requires an encrypted connection (TLS), but it did "
+                               "not accept this program's request for one (AUTH TLS). The server "
+                               "said: " +
+                                   m_replies.back());
+    return failure;
 }
 
 void CFtpConnection::Close() {
@@ -223,6 +366,18 @@ void CFtpConnection::Prepare(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     if (m_bActive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, m_nUseSsl);
+    // AUTH TLS first: AUTH SSL is libcurl's first try otherwise.
+    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, m_tls.get());
+    if (!m_login.pinnedKey.empty()) {
+        // The user trusted this certificate although the check fails: its public key is what
+        // vouches for the server now.
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, m_login.pinnedKey.c_str());
+    }
 }
 
 int CFtpConnection::Run() {
@@ -249,9 +404,17 @@ int CFtpConnection::Run() {
 Status CFtpConnection::Perform(bool dataTransfer) {
     CURL* curl = Handle(m_curl);
     auto rc = static_cast<CURLcode>(Run());
+    const bool passiveRefused =
+        rc == CURLE_FTP_WEIRD_PASV_REPLY || rc == CURLE_FTP_WEIRD_227_FORMAT;
+    // Active data connections over TLS hang with this libcurl: an encrypted transfer stays
+    // passive.
+    if (dataTransfer && passiveRefused && m_nUseSsl == kTlsAll)
+        return Status::Failure(rc,
+                               "The server refuses passive data connections, which encrypted "
+                               "transfers need. The server said: " +
+                                   (m_replies.empty() ? std::string() : m_replies.back()));
     // EPSV and then PASV refused: the server wants an active data connection.
-    if (dataTransfer && !m_bActive &&
-        (rc == CURLE_FTP_WEIRD_PASV_REPLY || rc == CURLE_FTP_WEIRD_227_FORMAT)) {
+    if (dataTransfer && !m_bActive && passiveRefused) {
         m_bActive = true;
         m_replies.clear();
         m_errorBuffer[0] = '\0';

@@ -2,8 +2,47 @@
 
 #include "ftp/ftp_url.h"
 
-CFtpLogon::CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot, Events events)
-    : m_session(session), m_slot(slot), m_events(std::move(events)) {}
+CFtpLogon::CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot,
+                     CTrustedCertificates& trusted, Events events)
+    : m_session(session), m_slot(slot), m_trusted(trusted), m_events(std::move(events)) {}
+
+std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
+    if (connection.TlsVersion().empty()) return kStatusNotEncrypted;
+    if (!connection.EncryptsTransfers())
+        return "Secure connection (" + connection.TlsVersion() +
+               "; the server does not encrypt the transfers)";
+    return "Secure connection (" + connection.TlsVersion() + ")";
+}
+
+Result<std::unique_ptr<CFtpConnection>> CFtpLogon::Open(CFtpConnection::Login login) {
+    login.pinnedKey = m_trusted.PinOf(login.host, login.port);
+    std::optional<CPeerCertificate> rejected;
+    Result<std::unique_ptr<CFtpConnection>> opened = m_session.GetFtpConnection(login, &rejected);
+    if (opened || opened.status().code() != CFtpConnection::kUntrustedCertificate || !rejected)
+        return opened;
+    const bool changed = !login.pinnedKey.empty();
+    if (changed) {
+        // The new certificate may be one that the authorities vouch for: then the pin has had
+        // its day.
+        login.pinnedKey.clear();
+        opened = m_session.GetFtpConnection(login, &rejected);
+        if (opened) m_trusted.Forget(login.host, login.port);
+        if (opened || opened.status().code() != CFtpConnection::kUntrustedCertificate || !rejected)
+            return opened;
+    }
+    const CertificateQuestion question{login.host, login.port, *rejected,
+                                       rejected->Problems(login.host), changed};
+    const CertificateQuestion::Answer answer = m_events.trustCertificate
+                                                   ? m_events.trustCertificate(question)
+                                                   : CertificateQuestion::Answer{};
+    if (!answer.trust)
+        return Status::Failure(CFtpConnection::kUntrustedCertificate, kCertificateRefused);
+    m_trusted.Trust(login.host, login.port, rejected->PublicKeyPin(), answer.always);
+    // A certificate that changes again before this second connection is not trusted, and the
+    // user is not asked twice in one logon.
+    login.pinnedKey = rejected->PublicKeyPin();
+    return m_session.GetFtpConnection(login);
+}
 
 void CFtpLogon::Status(const std::string& line) const {
     if (m_events.statusLine) m_events.statusLine(line);
@@ -46,10 +85,11 @@ CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const s
     else
         Status("Connecting to " + url->host + " as " + user);
     Result<std::unique_ptr<CFtpConnection>> opened =
-        m_session.GetFtpConnection(url->host, url->PortOrDefault(), user, password);
+        Open({url->host, url->PortOrDefault(), user, password, {}});
     if (!opened) {
         const std::string& text = opened.status().text();
-        Message(text.empty() ? kMessageNoConnection : text);
+        // The user has just said no: a message box would only repeat it.
+        if (text != kCertificateRefused) Message(text.empty() ? kMessageNoConnection : text);
         Status("ERROR: " + text);
         return outcome;
     }
@@ -57,9 +97,10 @@ CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const s
     const Result<std::string> loginDirectory = connection->GetCurrentDirectory();
     outcome.documentRoot = DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(),
                                               m_logon.strRootSetting);
+    const std::string security = SecurityLine(*connection);
     m_slot.Replace(std::move(connection));
     outcome.connected = true;
-    Status("Connected to FTP Server\r\nLoading remote file structure...");
+    Status("Connected to FTP Server\r\n" + security + "\r\nLoading remote file structure...");
     return outcome;
 }
 

@@ -3,14 +3,17 @@
 #include <functional>
 #include <string>
 
+#include "ftp/certificate_question.h"
 #include "ftp/ftp_connection_slot.h"
 #include "ftp/ftp_logon_info.h"
 #include "ftp/internet_session.h"
+#include "ftp/trusted_certificates.h"
 
 // The logon and logoff cycle without any window: reads the server text, logs on (anonymously or
-// as the user), derives the document root from the login directory and reports each step as a
-// status line. Runs on a worker thread; what the user sees goes out through the callbacks, which
-// the window routes to its own thread.
+// as the user; encrypted whenever the server can, asking the user about a certificate that fails
+// the check before anything else is sent), derives the document root from the login directory
+// and reports each step as a status line. Runs on a worker thread; what the user sees goes out
+// through the callbacks, which the window routes to its own thread.
 class CFtpLogon final {
 public:
     static constexpr const char* kMessageNoSession = "Could not establish a FTP connection";
@@ -20,6 +23,10 @@ public:
         "WININET.DLL in the path.";
     static constexpr const char* kMessageInvalidUrl = "Please enter a valid FTP URL";
     static constexpr const char* kStatusInvalidUrl = "ERROR:  Invalid FTP URL";
+    static constexpr const char* kStatusNotEncrypted =
+        "The connection is not encrypted: the server does not offer TLS.";
+    static constexpr const char* kCertificateRefused =
+        "The logon was cancelled: the server's certificate was not trusted.";
 
     enum class State { kNotConnected, kConnecting, kLoggedOn, kLogonFailed };
 
@@ -28,6 +35,9 @@ public:
         std::function<void(const std::string&)> statusLine;
         // A message box with an OK button and the program's name as title.
         std::function<void(const std::string&)> message;
+        // Whether to trust a certificate that failed the check (none: it is not trusted).
+        std::function<CertificateQuestion::Answer(const CertificateQuestion&)> trustCertificate =
+            nullptr;
     };
 
     // What ConnectToServer did.
@@ -39,7 +49,11 @@ public:
         std::string documentRoot;
     };
 
-    CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot, Events events);
+    CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot,
+              CTrustedCertificates& trusted, Events events);
+
+    // The status line that says whether connection is encrypted.
+    static std::string SecurityLine(const CFtpConnection& connection);
 
     // The document root below the login directory: "cmd:root" is the server's top (empty);
     // otherwise the login directory, with the setting appended below it when there is one.
@@ -68,11 +82,15 @@ public:
 
 private:
     Outcome ConnectWithSettings();
+    // Logs on with the pin trusted for the server; a certificate that fails the check is asked
+    // about, and trusted, logged on with its pin.
+    Result<std::unique_ptr<CFtpConnection>> Open(CFtpConnection::Login login);
     void Status(const std::string& line) const;
     void Message(const std::string& text) const;
 
     const CInternetSession& m_session;
     CFtpConnectionSlot& m_slot;
+    CTrustedCertificates& m_trusted;
     Events m_events;
     FtpLogonInfo m_logon;
     bool m_bLoggedOn = false;

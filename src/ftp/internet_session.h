@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ftp/ftp_connection.h"
@@ -13,10 +14,11 @@ class CInternetSession final {
 public:
     explicit CInternetSession(std::string agent = "Vantor SE", FtpTimeouts timeouts = {});
 
-    // Logs on to host at port; an empty user logs on anonymously.
-    Result<std::unique_ptr<CFtpConnection>> GetFtpConnection(const std::string& host, int port,
-                                                             const std::string& user,
-                                                             const std::string& password) const;
+    // Logs on as login says (an empty user logs on anonymously); a certificate that fails the
+    // check is handed to rejected.
+    Result<std::unique_ptr<CFtpConnection>> GetFtpConnection(
+        const CFtpConnection::Login& login,
+        std::optional<CPeerCertificate>* rejected = nullptr) const;
 
     const std::string& Agent() const { return m_strAgent; }
     const FtpTimeouts& Timeouts() const { return m_timeouts; }

@@ -7,6 +7,7 @@
 
 #include "ftp_server_test.h"
 #include "silent_listener.h"
+#include "test_certificate.h"
 
 namespace {
 
@@ -33,22 +34,26 @@ protected:
 
     CInternetSession session{"Vantor SE", FtpTimeouts{5, 5, 5}};
     CFtpConnectionSlot slot;
+    CTrustedCertificates trusted{nullptr};
     std::vector<std::string> lines;
     std::vector<std::string> messages;
 };
 
 TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, Recording());
+    CFtpLogon logon(session, slot, trusted, Recording());
     const CFtpLogon::Outcome outcome = logon.Logon(Info("ftp://" + Host() + "/ignored/path", true));
     EXPECT_TRUE(outcome.connected);
     EXPECT_EQ(outcome.documentRoot, "/home/u");
     EXPECT_TRUE(logon.IsLoggedOn());
     EXPECT_EQ(logon.GetState(), CFtpLogon::State::kLoggedOn);
     EXPECT_TRUE(slot.HasConnection());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Connecting to 127.0.0.1 as u",
-                         "Connected to FTP Server\r\nLoading remote file structure..."}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Connecting to 127.0.0.1 as u",
+            "Connected to FTP Server\r\nThe connection is not encrypted: the server does not offer "
+            "TLS.\r\nLoading remote file structure..."}));
     EXPECT_TRUE(messages.empty());
     ExpectNoPasswordShown("secret");
 }
@@ -57,7 +62,7 @@ TEST_F(FtpLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
     ASSERT_TRUE(StartServer());
     for (bool requiresLogin : {false, true}) {
         lines.clear();
-        CFtpLogon logon(session, slot, Recording());
+        CFtpLogon logon(session, slot, trusted, Recording());
         FtpLogonInfo info = Info(Host(), requiresLogin);
         if (requiresLogin) info.strUser.clear();
         const CFtpLogon::Outcome outcome = logon.Logon(info);
@@ -80,7 +85,7 @@ TEST_F(FtpLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
                           {false, "docs", "/docs"},        {false, "/docs", "/docs"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        CFtpLogon logon(session, slot, Recording());
+        CFtpLogon logon(session, slot, trusted, Recording());
         EXPECT_EQ(logon.Logon(Info(Host(), c.named, c.setting)).documentRoot, c.root);
     }
     EXPECT_EQ(CFtpLogon::DeriveDocumentRoot("/home/u/", "docs"), "/home/u/docs");
@@ -95,7 +100,7 @@ TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
         SCOPED_TRACE(server);
         lines.clear();
         messages.clear();
-        CFtpLogon logon(session, slot, Recording());
+        CFtpLogon logon(session, slot, trusted, Recording());
         const CFtpLogon::Outcome outcome = logon.Logon(Info(server, true));
         EXPECT_FALSE(outcome.connected);
         EXPECT_EQ(outcome.unreadable, unreadable);
@@ -108,7 +113,7 @@ TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
 
 TEST_F(FtpLogonTest, RefusedLogonsShowTheErrorsOwnText) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, Recording());
+    CFtpLogon logon(session, slot, trusted, Recording());
     EXPECT_FALSE(logon.Logon(Info(Host(), true, {}, "wrong-password")).connected);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].starts_with("530 ")) << messages[0];
@@ -131,7 +136,7 @@ TEST_F(FtpLogonTest, RefusedLogonsShowTheErrorsOwnText) {
 TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
     SilentListener silent;
     CInternetSession impatient("Vantor SE", FtpTimeouts{1, 1, 1});
-    CFtpLogon logon(impatient, slot, Recording());
+    CFtpLogon logon(impatient, slot, trusted, Recording());
     EXPECT_FALSE(logon.Logon(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).connected);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].starts_with("ERROR: ")) << lines[1];
@@ -140,7 +145,7 @@ TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
 
 TEST_F(FtpLogonTest, LogoffAndReconnectWithANewDocumentRoot) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, Recording());
+    CFtpLogon logon(session, slot, trusted, Recording());
     FtpLogonInfo info = Info(Host(), false);
     ASSERT_TRUE(logon.Logon(info).connected);
     lines.clear();
@@ -149,11 +154,14 @@ TEST_F(FtpLogonTest, LogoffAndReconnectWithANewDocumentRoot) {
     const CFtpLogon::Outcome again = logon.Reconnect();
     EXPECT_EQ(again.documentRoot, "/pub");
     EXPECT_TRUE(logon.IsLoggedOn());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Resetting Connection with FTP Server...",
-                         "Connecting to FTP server with a new document root...",
-                         "Connecting to 127.0.0.1 annonymously",
-                         "Connected to FTP Server\r\nLoading remote file structure..."}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Resetting Connection with FTP Server...",
+            "Connecting to FTP server with a new document root...",
+            "Connecting to 127.0.0.1 annonymously",
+            "Connected to FTP Server\r\nThe connection is not encrypted: the server does not offer "
+            "TLS.\r\nLoading remote file structure..."}));
     lines.clear();
     logon.Logoff();
     EXPECT_FALSE(logon.IsLoggedOn());
@@ -164,7 +172,7 @@ TEST_F(FtpLogonTest, LogoffAndReconnectWithANewDocumentRoot) {
 
 TEST_F(FtpLogonTest, LogoffWaitsForAListingThatBorrowedTheConnection) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, Recording());
+    CFtpLogon logon(session, slot, trusted, Recording());
     ASSERT_TRUE(logon.Logon(Info(Host(), true)).connected);
     std::atomic<bool> loggedOff{false};
     std::thread logoff;
@@ -183,6 +191,66 @@ TEST_F(FtpLogonTest, LogoffWaitsForAListingThatBorrowedTheConnection) {
     logoff.join();
     EXPECT_TRUE(loggedOff);
     EXPECT_FALSE(slot.HasConnection());
+}
+
+// vsftpd with TLS and a self-signed certificate, started again with a new one in the same place.
+TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChanges) {
+    std::vector<CertificateQuestion> asked;
+    CertificateQuestion::Answer answer;
+    CFtpLogon::Events events = Recording();
+    events.trustCertificate = [&](const CertificateQuestion& question) {
+        asked.push_back(question);
+        return answer;
+    };
+    TestCertificate certificate;
+    std::string error;
+    int port = 0;
+    const auto startTls = [&](const std::string& name) {
+        server.reset();
+        if (!certificate.Make(sandbox.Scratch() + "tls", name, {}, error)) return false;
+        FtpTestServer::VsftpdOptions options{site.Root(), sandbox.Scratch() + name};
+        options.certificate = certificate.CertificateFile();
+        options.key = certificate.KeyFile();
+        options.askPassword = true;
+        options.port = port;
+        server = FtpTestServer::StartVsftpd(options, error);
+        if (server) port = server->Port();
+        return server != nullptr;
+    };
+    ASSERT_TRUE(startTls("first")) << error;
+    CFtpLogon logon(session, slot, trusted, events);
+
+    // No: the logon fails, with the reason in the status area and no message box on top.
+    EXPECT_FALSE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].host, "127.0.0.1");
+    EXPECT_EQ(asked[0].port, port);
+    EXPECT_EQ(asked[0].certificate.Fingerprint(), certificate.Fingerprint());
+    EXPECT_FALSE(asked[0].changed);
+    EXPECT_EQ(lines.back(),
+              "ERROR: The logon was cancelled: the server's certificate was not "
+              "trusted.");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(server->ProtocolLog().find("\"USER"), std::string::npos);
+
+    // Yes, for this run: logged on over TLS, and the reconnect asks nothing.
+    answer.trust = true;
+    lines.clear();
+    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(lines.back(),
+              "Connected to FTP Server\r\nSecure connection (TLS 1.3)\r\nLoading "
+              "remote file structure...");
+    ASSERT_TRUE(logon.Reconnect().connected);
+    EXPECT_EQ(asked.size(), 2u);
+
+    // A new certificate in the same place is asked about again, as a changed one.
+    ASSERT_TRUE(startTls("second")) << error;
+    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[2].changed);
+    EXPECT_EQ(asked[2].certificate.Fingerprint(), certificate.Fingerprint());
+    EXPECT_EQ(trusted.PinOf("127.0.0.1", port), certificate.Pin());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QProcess>
 #include <memory>
@@ -28,15 +29,41 @@ public:
         bool passive = true;
         // Whether the named user may rename files (RNFR/RNTO).
         bool rename = true;
+        // Refuses every login for want of TLS, which it does not offer.
+        bool tlsRequired = false;
+        // Takes AUTH TLS, then says nothing more ("silent") or answers the handshake with plain
+        // text ("garbage"); empty: refuses AUTH, as a server without TLS.
+        std::string authTls;
+    };
+
+    // vsftpd: anonymous only, serving root; its configuration, empty folder and log go into
+    // scratch.
+    struct VsftpdOptions {
+        std::string root;
+        std::string scratch;
+        // TLS (explicit, AUTH TLS) with this certificate and key (PEM files); none when empty.
+        std::string certificate = {};
+        std::string key = {};
+        // Refuses a login and transfers without TLS.
+        bool requireTls = false;
+        // Anonymous users may upload, rename and delete.
+        bool writable = false;
+        // Anonymous users must give a password (any): so that a log shows whether PASS came.
+        bool askPassword = false;
+        // The port to listen on (a server started again in another's place); 0: a free one.
+        int port = 0;
     };
 
     // Null when the server could not be started; error says why.
     static std::unique_ptr<FtpTestServer> StartPyftpdlib(const Options& options,
                                                          std::string& error);
-    // Anonymous only, serving root; its configuration and empty folder go into scratch.
+    static std::unique_ptr<FtpTestServer> StartVsftpd(const VsftpdOptions& options,
+                                                      std::string& error);
     static std::unique_ptr<FtpTestServer> StartVsftpd(const std::string& root,
                                                       const std::string& scratch,
-                                                      std::string& error);
+                                                      std::string& error) {
+        return StartVsftpd(VsftpdOptions{root, scratch}, error);
+    }
 
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
@@ -52,6 +79,8 @@ public:
         m_process.waitForFinished(kKillWaitMilliseconds);
     }
     std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    // vsftpd's log of every command and reply ("FTP command: Client ..., "PASS <password>"").
+    std::string ProtocolLog() const;
 
 private:
     static constexpr int kKillWaitMilliseconds = 15000;
@@ -59,6 +88,7 @@ private:
 
     QProcess m_process;
     int m_port = 0;
+    std::string m_log;
 };
 
 namespace ftp_test_detail {
@@ -124,6 +154,8 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     if (!options.mlsd) arguments << "--no-mlsd";
     if (!options.passive) arguments << "--no-passive";
     if (!options.rename) arguments << "--no-rename";
+    if (options.tlsRequired) arguments << "--tls-required";
+    if (!options.authTls.empty()) arguments << "--auth-tls" << Q(options.authTls);
     server->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server->m_process.start(kPython, arguments);
     if (!server->m_process.waitForStarted(kStartMilliseconds)) {
@@ -147,26 +179,46 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     return server;
 }
 
-inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const std::string& root,
-                                                                 const std::string& scratch,
+inline std::string FtpTestServer::ProtocolLog() const {
+    std::ifstream in(m_log, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const VsftpdOptions& options,
                                                                  std::string& error) {
     using namespace ftp_test_detail;
     std::unique_ptr<FtpTestServer> server(new FtpTestServer);
-    const std::filesystem::path folder(scratch);
+    const std::filesystem::path folder(options.scratch);
     std::filesystem::create_directories(folder / "vsftpd-empty");
-    server->m_port = FreeLoopbackPort();
+    server->m_port = options.port ? options.port : FreeLoopbackPort();
+    server->m_log = (folder / "vsftpd.log").string();
     const std::string config = (folder / "vsftpd.conf").string();
     {
         std::ofstream out(config);
         out << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\n"
             << "listen_port=" << server->m_port << "\n"
-            << "background=NO\nanonymous_enable=YES\nno_anon_password=YES\n"
-            << "anon_root=" << root << "\n"
-            << "local_enable=NO\nwrite_enable=NO\nseccomp_sandbox=NO\n"
+            << "background=NO\nanonymous_enable=YES\n"
+            << "no_anon_password=" << (options.askPassword ? "NO" : "YES") << "\n"
+            << "anon_root=" << options.root << "\n"
+            << "local_enable=NO\nseccomp_sandbox=NO\n"
             << "run_as_launching_user=YES\n"
             << "secure_chroot_dir=" << (folder / "vsftpd-empty").string() << "\n"
             << "pasv_enable=YES\nconnect_from_port_20=NO\ndirmessage_enable=NO\n"
-            << "xferlog_enable=NO\nvsftpd_log_file=/dev/null\n";
+            << "xferlog_enable=YES\nxferlog_std_format=NO\nlog_ftp_protocol=YES\n"
+            << "vsftpd_log_file=" << server->m_log << "\n";
+        if (options.writable)
+            out << "write_enable=YES\nanon_upload_enable=YES\nanon_other_write_enable=YES\n"
+                << "anon_umask=022\n";
+        else
+            out << "write_enable=NO\n";
+        if (!options.certificate.empty()) {
+            // libcurl does not resume the control connection's session on the data connections.
+            out << "ssl_enable=YES\nallow_anon_ssl=YES\nrequire_ssl_reuse=NO\nssl_ciphers=HIGH\n"
+                << "rsa_cert_file=" << options.certificate << "\n"
+                << "rsa_private_key_file=" << options.key << "\n"
+                << "force_anon_logins_ssl=" << (options.requireTls ? "YES" : "NO") << "\n"
+                << "force_anon_data_ssl=" << (options.requireTls ? "YES" : "NO") << "\n";
+        }
     }
     server->m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     server->m_process.start(kVsftpd, {Q(config)});

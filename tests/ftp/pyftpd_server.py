@@ -4,6 +4,10 @@ Serves --root to the anonymous user and, with --user, to one named user whose lo
 --home inside the same tree (as on a host with /home/<user> folders). A directory holding a file
 named .order lists its entries in the order that file gives, so tests can see a server's own
 order. Prints "ready <port>" once it listens on a free port.
+
+The server offers no TLS. For the tests of what a client does when TLS goes wrong it can instead
+refuse a login for want of TLS (--tls-required), or take AUTH TLS and then never start the
+handshake (--auth-tls silent) or answer it with plain text (--auth-tls garbage).
 """
 import argparse
 import os
@@ -37,6 +41,8 @@ def main():
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--no-passive", action="store_true")
     parser.add_argument("--no-rename", action="store_true")
+    parser.add_argument("--tls-required", action="store_true")
+    parser.add_argument("--auth-tls", choices=("silent", "garbage"))
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -49,6 +55,26 @@ def main():
 
     class Handler(FTPHandler):
         abstracted_fs = OrderedFS
+        if args.auth_tls:
+            proto_cmds = dict(FTPHandler.proto_cmds)
+            proto_cmds["AUTH"] = dict(perm=None, auth=False, arg=True,
+                                      help="Syntax: AUTH <SP> TLS")
+
+            def ftp_AUTH(self, line):
+                self.respond("234 AUTH TLS successful.")
+                # What the client sends next is its handshake, no command.
+                self.found_terminator = lambda: None
+                answered = []
+
+                def handshake(data):
+                    if args.auth_tls == "garbage" and not answered:
+                        answered.append(True)
+                        self.push("This is no TLS handshake.\r\n")
+                self.collect_incoming_data = handshake
+
+        if args.tls_required:
+            def ftp_USER(self, line):
+                self.respond("530 SSL/TLS required on the control channel.")
         if args.no_mlsd:
             proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
                           if k not in ("MLSD", "MLST")}

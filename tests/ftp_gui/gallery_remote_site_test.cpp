@@ -1,7 +1,9 @@
-// Renders the main window logged on to a local server, and the Upload Location dialog, to
-// build/gallery/<resource id>-<name>.png.
+// Renders the main window logged on to a local server, the Upload Location dialog and the
+// certificate question, to build/gallery/<resource id>-<name>.png.
+#include "ftp/certificate_trust_dlg.h"
 #include "ftp/upload_location_dlg.h"
 #include "ftp_main_window.h"
+#include "test_certificate.h"
 
 namespace {
 
@@ -23,6 +25,17 @@ TEST_F(GalleryRemoteSite, UploadLocation) {
     dialog.m_strDocRoot = "/home/u/public_html";
     dialog.m_strCurrentDir = "/home/u/public_html/img";
     RenderToGallery(dialog, "upload-location");
+}
+
+TEST_F(GalleryRemoteSite, CertificateTrust) {
+    TestCertificate made;
+    std::string error;
+    ASSERT_TRUE(made.Make(sandbox.Scratch(), "gallery", {}, error)) << error;
+    std::optional<CPeerCertificate> certificate = CPeerCertificate::FromDer(made.Der(), 18);
+    ASSERT_TRUE(certificate);
+    CCertificateTrustDlg dialog(
+        {"ftp.example.test", 21, *certificate, certificate->Problems("ftp.example.test"), true});
+    RenderToGallery(dialog, "certificate-trust");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ TEST_F(RemoteSiteLogonTest, AnonymousLogonListsTheTopThenLogoffShowsNoConnection
         EXPECT_EQ(
             StatusLines(d),
             (Lines{"Connecting to 127.0.0.1 annonymously", "Connected to FTP Server",
+                   "The connection is not encrypted: the server does not offer TLS.",
                    "Loading remote file structure...", "Preparing FTP find connection to server.",
                    "Loading directory information for //*", "Awaiting Response from Server...",
                    "Connected to Server.  Processing File Structure.",
