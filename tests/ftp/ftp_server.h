@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "ready_server.h"
+
 // A real FTP server on 127.0.0.1 and a free port, started by a test and stopped when the object
 // goes: pyftpdlib (most cases) or vsftpd (a second, different server).
 class FtpTestServer final {
@@ -93,8 +95,6 @@ private:
 
 namespace ftp_test_detail {
 
-// Debian's own interpreter: the python3 first on PATH may be another one, without pyftpdlib.
-inline constexpr const char* kPython = "/usr/bin/python3";
 inline constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
 inline constexpr int kStartMilliseconds = 15000;
 
@@ -156,26 +156,10 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     if (!options.rename) arguments << "--no-rename";
     if (options.tlsRequired) arguments << "--tls-required";
     if (!options.authTls.empty()) arguments << "--auth-tls" << Q(options.authTls);
-    server->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server->m_process.start(kPython, arguments);
-    if (!server->m_process.waitForStarted(kStartMilliseconds)) {
-        error = "cannot start " + std::string(kPython) + ": " +
-                server->m_process.errorString().toStdString();
-        return nullptr;
-    }
     // The server says on which port it listens once it does.
-    while (!server->m_process.canReadLine()) {
-        if (!server->m_process.waitForReadyRead(kStartMilliseconds)) {
-            error = "pyftpdlib did not say it was ready";
-            return nullptr;
-        }
-    }
-    const QByteArray line = server->m_process.readLine().trimmed();
-    if (!line.startsWith("ready ")) {
-        error = "pyftpdlib said: " + line.toStdString();
-        return nullptr;
-    }
-    server->m_port = line.mid(6).toInt();
+    server->m_port =
+        StartReadyServer(server->m_process, arguments, "pyftpdlib", kStartMilliseconds, error);
+    if (server->m_port == 0) return nullptr;
     return server;
 }
 

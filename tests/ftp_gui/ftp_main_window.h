@@ -19,6 +19,7 @@
 #include "ftp_server.h"
 #include "ftp_server_test.h"
 #include "ftp_site.h"
+#include "test_support.h"
 #include "manual_timers.h"
 #include "recorders.h"
 #include "sandbox.h"
@@ -97,18 +98,7 @@ protected:
     }
 
     // Every line of the status area.
-    static Lines StatusLines(D& d) {
-        Lines lines;
-        const std::string text = d.GetDlgItemText(D::kIdStatus);
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find("\r\n", start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        return lines;
-    }
+    static Lines StatusLines(D& d) { return SplitStatusText(d.GetDlgItemText(D::kIdStatus)); }
     // The status lines from the first one equal to first (all of them when it is not there).
     static Lines LinesFrom(D& d, const std::string& first, int occurrence = 1) {
         const Lines lines = StatusLines(d);

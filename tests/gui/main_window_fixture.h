@@ -54,6 +54,12 @@ protected:
         d.ClickDlgItem(D::kIdAdd);
     }
 
+    // The status area's lines after the two it starts with.
+    static Lines StatusLines(D& d) {
+        const Lines lines = SplitStatusText(d.GetDlgItemText(D::kIdStatus));
+        return Lines(lines.begin() + 2, lines.end());
+    }
+
     static Lines Items(D& d, int id) {
         Lines items;
         for (int i = 0; i < d.ListGetCount(id); ++i) items.push_back(d.ListGetText(id, i));

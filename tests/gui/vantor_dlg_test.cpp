@@ -84,16 +84,6 @@ protected:
         QApplication::sendEvent(&d, &event);
     }
 
-    // The status area's lines after the two it starts with.
-    static Lines StatusLines(D& d) {
-        const std::string text = d.GetDlgItemText(D::kIdStatus);
-        Lines lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        lines.push_back(text.substr(start));
-        return Lines(lines.begin() + 2, lines.end());
-    }
 
     static int StoredCount(D& d, const std::string& agent) {
         return d.RuleStore().Session().StoredCount(agent);

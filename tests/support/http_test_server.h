@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ready_server.h"
+
 // A real HTTP server on 127.0.0.1 and a free port (Python's http.server), serving a folder whose
 // files and their .meta companions say what each path answers; started by a test and stopped
 // when the object goes.
@@ -71,25 +73,9 @@ inline std::unique_ptr<HttpTestServer> HttpTestServer::Start(const std::string& 
     if (!certificate.empty())
         arguments << "--cert" << QString::fromStdString(certificate) << "--key"
                   << QString::fromStdString(key);
-    server->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Debian's own interpreter, as for the FTP server: http.server is part of it.
-    server->m_process.start("/usr/bin/python3", arguments);
-    if (!server->m_process.waitForStarted(kStartMilliseconds)) {
-        error = "cannot start python3: " + server->m_process.errorString().toStdString();
-        return nullptr;
-    }
-    while (!server->m_process.canReadLine()) {
-        if (!server->m_process.waitForReadyRead(kStartMilliseconds)) {
-            error = "the HTTP server did not say it was ready";
-            return nullptr;
-        }
-    }
-    const QByteArray line = server->m_process.readLine().trimmed();
-    if (!line.startsWith("ready ")) {
-        error = "the HTTP server said: " + line.toStdString();
-        return nullptr;
-    }
-    server->m_port = line.mid(6).toInt();
+    server->m_port =
+        StartReadyServer(server->m_process, arguments, "the HTTP server", kStartMilliseconds, error);
+    if (server->m_port == 0) return nullptr;
     return server;
 }
 

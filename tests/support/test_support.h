@@ -15,6 +15,16 @@ inline std::string RobotRecordLine(const std::string& name, const std::string& a
            "https://x.example\r\n";
 }
 
+// The lines of a status area's text, split at CR LF.
+inline std::vector<std::string> SplitStatusText(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 // The message that refuses a path already in the disallow list.
 inline MessageRequest DuplicatePathMessage(const std::string& path) {
     return {nullptr, path + " is already in the disallow list.", "Vantor", MbIcon::Information,

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <string>
+
+// Starts a test server under Debian's own python3 (the python3 first on PATH may be another one,
+// without the modules the servers need) and waits until it prints "ready PORT", which it does
+// once it listens. Returns the port, or 0 with error saying what went wrong; name names the
+// server in the error.
+inline int StartReadyServer(QProcess& process, const QStringList& arguments,
+                            const std::string& name, int timeoutMilliseconds, std::string& error) {
+    constexpr const char* kPython = "/usr/bin/python3";
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(kPython, arguments);
+    if (!process.waitForStarted(timeoutMilliseconds)) {
+        error = "cannot start " + std::string(kPython) + ": " + process.errorString().toStdString();
+        return 0;
+    }
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(timeoutMilliseconds)) {
+            error = name + " did not say it was ready";
+            return 0;
+        }
+    }
+    const QByteArray line = process.readLine().trimmed();
+    if (!line.startsWith("ready ")) {
+        error = name + " said: " + line.toStdString();
+        return 0;
+    }
+    return line.mid(6).toInt();
+}
