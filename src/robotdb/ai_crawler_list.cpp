@@ -178,7 +178,9 @@ CAiCrawlerList::Loaded CAiCrawlerList::Parse(std::string_view json) {
 }
 
 CAiCrawlerList::Loaded CAiCrawlerList::Load(const std::string& programDirectory) {
-    const std::string path = programDirectory + std::string(kListFile);
+    // Appended, not concatenated: GCC 12 warns wrongly (-Wrestrict) on string + string&&.
+    std::string path = programDirectory;
+    path += kListFile;
     QFile file(QString::fromStdString(path));
     Loaded loaded;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -191,7 +193,9 @@ CAiCrawlerList::Loaded CAiCrawlerList::Load(const std::string& programDirectory)
             loaded.error =
                 "The list of AI crawlers in " + path + " cannot be used: " + loaded.error + ".";
     }
-    IniFile dates(programDirectory + std::string(kDateFile));
+    std::string datePath = programDirectory;
+    datePath += kDateFile;
+    IniFile dates(std::move(datePath));
     const std::string date = dates.GetString("List", "Date");
     if (QDate::fromString(QString::fromStdString(date), Qt::ISODate).isValid() && date.size() == 10)
         loaded.date = date;
