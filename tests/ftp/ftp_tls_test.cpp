@@ -20,12 +20,9 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        FtpTestServer::VsftpdOptions options{site.Root(), sandbox.Scratch() + "vsftpd"};
-        options.certificate = certificate.CertificateFile();
-        options.key = certificate.KeyFile();
+        FtpTestServer::VsftpdOptions options =
+            TlsServerOptions(site.Root(), sandbox.Scratch() + "vsftpd", certificate);
         options.requireTls = requireTls;
-        options.writable = true;
-        options.askPassword = true;
         server = FtpTestServer::StartVsftpd(options, error);
         if (!server) ADD_FAILURE() << error;
         return server != nullptr;

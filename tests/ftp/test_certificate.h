@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ftp_server.h"
+
 // A self-signed certificate and its key, made by the openssl command-line tool for a TLS test
 // server, and what that tool says of it (an account of the certificate that does not come from
 // the code under test).
@@ -37,6 +39,19 @@ private:
     std::string m_certificate;
     std::string m_key;
 };
+
+// vsftpd with TLS and this certificate, whose anonymous users give a password (so that its log
+// shows whether one was sent) and may write.
+inline FtpTestServer::VsftpdOptions TlsServerOptions(const std::string& root,
+                                                     const std::string& folder,
+                                                     const TestCertificate& certificate) {
+    FtpTestServer::VsftpdOptions options{root, folder};
+    options.certificate = certificate.CertificateFile();
+    options.key = certificate.KeyFile();
+    options.writable = true;
+    options.askPassword = true;
+    return options;
+}
 
 inline bool TestCertificate::Run(const QStringList& arguments, std::string& output,
                                  const QByteArray& input) {

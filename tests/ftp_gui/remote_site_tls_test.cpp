@@ -29,11 +29,8 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        FtpTestServer::VsftpdOptions options{site.Root(), sandbox.Scratch() + "vsftpd-" + name};
-        options.certificate = certificate.CertificateFile();
-        options.key = certificate.KeyFile();
-        options.writable = true;
-        options.askPassword = true;
+        FtpTestServer::VsftpdOptions options =
+            TlsServerOptions(site.Root(), sandbox.Scratch() + "vsftpd-" + name, certificate);
         options.port = port;
         server = FtpTestServer::StartVsftpd(options, error);
         if (!server)
