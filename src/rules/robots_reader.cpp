@@ -35,7 +35,8 @@ public:
         records.reserve(static_cast<size_t>(db.GetUpperBound() + 1));
         size_t bytes = 0;
         for (int i = 0; i <= db.GetUpperBound(); ++i) {
-            const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(db.GetLineView(i));
+            const std::optional<std::string_view> agent =
+                RobotRecord::UserAgentOf(db.GetLineView(i));
             if (!agent) {
                 m_complete = false;  // the search ends here: later records are never found
                 break;
@@ -65,8 +66,8 @@ public:
         const std::string_view key = LookupKey(agent, storage);
         if (const auto it = m_index.find(key); it != m_index.end()) return &it->second;
         const std::string_view spelling = m_appended.emplace_back(agent);
-        const std::string_view kept = key.data() == agent.data() ? spelling
-                                                                 : m_appended.emplace_back(key);
+        const std::string_view kept =
+            key.data() == agent.data() ? spelling : m_appended.emplace_back(key);
         return &m_index.emplace(kept, spelling).first->second;
     }
 
@@ -118,8 +119,7 @@ std::string CRobotsReader::AddedRobotDescription(const std::string& path) {
     return "This bot was found in " + path + " and was added to this list by Vantor.";
 }
 
-CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
-                                                     CSessionFile& session,
+CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CSessionFile& session,
                                                      const AskToAdd& askToAdd) const {
     CRecordFile known;
     CRecordFile popular;
@@ -190,16 +190,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path,
             if (it == byName.end()) {
                 const std::string_view sectionName = sections.emplace_back(section);
                 it = byName.emplace(sectionName, agents.size()).first;
-                agents.push_back({sectionName, agent, {}, {}});
+                agents.push_back({sectionName, agent, {}});
             }
-            // Sized once; an agent named in many groups grows its lists as vectors grow, not by
-            // one group at a time.
-            CSessionFile::LoadedAgent& loaded = agents[it->second];
-            if (loaded.paths.empty()) loaded.paths.reserve(group.disallows.size());
-            for (const RobotsLine& disallow : group.disallows)
-                loaded.paths.push_back(disallow.value);
-            if (loaded.kept.empty()) loaded.kept.reserve(group.others.size());
-            for (const RobotsLine& other : group.others) loaded.kept.push_back(other.value);
+            agents[it->second].groups.push_back(&group);
         }
     }
     // An agent declined once and added at a later group has its record after all.

@@ -109,8 +109,7 @@ void CSessionFile::StoreList(std::string_view agent, int database,
 bool CSessionFile::CollectRules(std::string_view section, StoredRules& rules, bool outside) {
     bool found = false;
     const bool collected = CollectLines(
-        [&](auto&& lineVisit) { found = m_file.VisitSection(section, lineVisit); }, rules,
-        outside);
+        [&](auto&& lineVisit) { found = m_file.VisitSection(section, lineVisit); }, rules, outside);
     return found && collected;
 }
 
@@ -145,10 +144,11 @@ bool CSessionFile::CollectNoted(StoredRules& rules) {
         });
     }
     // A kept line is never cut: a shorter Allow pattern would let a crawler read more.
-    InIndexOrder(m_keptNumbered, IniFile::ParseInt(m_keptCount, -1), [this](std::string_view value) {
-        const std::string_view line = TrimView(value);
-        if (!line.empty()) m_kept.push_back(line);
-    });
+    InIndexOrder(m_keptNumbered, IniFile::ParseInt(m_keptCount, -1),
+                 [this](std::string_view value) {
+                     const std::string_view line = TrimView(value);
+                     if (!line.empty()) m_kept.push_back(line);
+                 });
     rules.paths = m_paths;
     rules.kept = m_kept;
     return rules.hasList || !m_kept.empty();
@@ -201,50 +201,62 @@ void CSessionFile::DropKeptLines(std::string_view agent) {
 
 void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
                               std::span<const std::string_view> documentLines) {
+    // An agent's paths and kept lines are read from the parsed file's own arrays, group by
+    // group: a large file's lines are not gathered into lists of their own first.
+    const auto count = [](const LoadedAgent& agent, auto lines) {
+        size_t n = 0;
+        for (const RobotsGroup* group : agent.groups) n += (group->*lines).size();
+        return n;
+    };
     size_t longest = 0;
     size_t longestKept = 0;
     for (const LoadedAgent& agent : agents) {
-        longest = std::max(longest, agent.paths.size());
-        longestKept = std::max(longestKept, agent.kept.size());
+        longest = std::max(longest, count(agent, &RobotsGroup::disallows));
+        longestKept = std::max(longestKept, count(agent, &RobotsGroup::others));
     }
     const KeyNames number("", longest);
     const KeyNames kept(kKeptPrefix, longestKept);
     const KeyNames outside(kOutsidePrefix, documentLines.size());
-    // The highest index of a list of n lines: the number in the key name of its last line.
-    const auto highest = [](const KeyNames& names, size_t prefix, size_t n) {
-        return names[n - 1].substr(prefix);
-    };
-    const auto addKept = [&](std::vector<IniFile::Line>& lines,
-                             std::span<const std::string_view> keptLines, const KeyNames& keys,
-                             std::string_view prefix, std::string_view countKey) {
-        for (size_t i = 0; i < keptLines.size(); ++i) lines.push_back({keys[i], keptLines[i]});
-        if (!keptLines.empty())
-            lines.push_back({countKey, highest(keys, prefix.size(), keptLines.size())});
+    // The count key of a list of n lines: the number in the key name of its last line.
+    const auto addCount = [](std::vector<IniFile::Line>& lines, const KeyNames& keys,
+                             std::string_view prefix, std::string_view countKey, size_t n) {
+        if (n > 0) lines.push_back({countKey, keys[n - 1].substr(prefix.size())});
     };
     // The document's own lines come first: they never change while the document is open, and
     // the session file is rewritten from the first section that changed. An empty agent's lines
     // join the same section.
     const size_t documentSections = documentLines.empty() ? 0 : 1;
-    m_file.ReplaceSections(
-        documentSections + agents.size(),
-        [&](size_t i, std::vector<IniFile::Line>& lines) -> std::string_view {
-            if (i < documentSections) {
-                addKept(lines, documentLines, outside, kOutsidePrefix, kOutsideCount);
-                lines.push_back({{}, {}, true});
-                return kDocumentSection;
-            }
-            const LoadedAgent& agent = agents[i - documentSections];
-            lines.push_back({kUserAgent, agent.userAgent});
-            for (size_t p = 0; p < agent.paths.size(); ++p)
-                lines.push_back({number[p], agent.paths[p]});
-            if (!agent.paths.empty())
-                lines.push_back({kListCount, highest(number, 0, agent.paths.size())});
-            addKept(lines, agent.kept, kept, kKeptPrefix, kKeptCount);
-            if (!agent.paths.empty() || !agent.kept.empty()) lines.push_back({{}, {}, true});
-            return CutView(agent.name, kMaxAgentLength);
-        });
+    m_file.ReplaceSections(documentSections + agents.size(),
+                           [&](size_t i, std::vector<IniFile::Line>& lines) -> std::string_view {
+                               if (i < documentSections) {
+                                   for (size_t k = 0; k < documentLines.size(); ++k)
+                                       lines.push_back({outside[k], documentLines[k]});
+                                   addCount(lines, outside, kOutsidePrefix, kOutsideCount,
+                                            documentLines.size());
+                                   lines.push_back({{}, {}, true});
+                                   return kDocumentSection;
+                               }
+                               const LoadedAgent& agent = agents[i - documentSections];
+                               lines.push_back({kUserAgent, agent.userAgent});
+                               size_t paths = 0;
+                               for (const RobotsGroup* group : agent.groups)
+                                   for (const RobotsLine& path : group->disallows)
+                                       lines.push_back({number[paths++], path.value});
+                               addCount(lines, number, {}, kListCount, paths);
+                               size_t keptLines = 0;
+                               for (const RobotsGroup* group : agent.groups)
+                                   for (const RobotsLine& line : group->others)
+                                       lines.push_back({kept[keptLines++], line.value});
+                               addCount(lines, kept, kKeptPrefix, kKeptCount, keptLines);
+                               if (paths > 0 || keptLines > 0) lines.push_back({{}, {}, true});
+                               return CutView(agent.name, kMaxAgentLength);
+                           });
 }
 
-void CSessionFile::Reset() { m_file.RemoveFile(); }
+void CSessionFile::Reset() {
+    m_file.RemoveFile();
+}
 
-bool CSessionFile::Flush() { return m_file.Path().empty() || m_file.Flush(); }
+bool CSessionFile::Flush() {
+    return m_file.Path().empty() || m_file.Flush();
+}

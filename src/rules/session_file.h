@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "rules/robots_parser.h"
 
 // The session file of the open document: one INI section per user agent with its stored
 // Disallow list and the other lines of its group that a loaded robots.txt gave, and the file's
@@ -20,12 +21,13 @@ public:
     // Values come back cut to this many characters less one.
     static constexpr size_t kValueBuffer = 600;
 
-    // An agent's rules as a loaded robots.txt gives them; the views must outlive the call.
+    // An agent's rules as a loaded robots.txt gives them: the groups that name it, in file
+    // order (a group named twice counts twice). Its paths are their Disallow values and its kept
+    // lines their other lines (Allow, ...), group after group. The groups must outlive the call.
     struct LoadedAgent {
         std::string_view name;       // the section name: the spelling the databases gave
         std::string_view userAgent;  // as written in the file
-        std::vector<std::string_view> paths;
-        std::vector<std::string_view> kept;  // the group's other lines, whole (Allow, ...)
+        std::vector<const RobotsGroup*> groups;
     };
 
     // An agent's stored rules as ForEachStoredList gives them. The views are valid during the

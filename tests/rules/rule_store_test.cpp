@@ -1,7 +1,7 @@
 #include "rules/rule_store.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "rules/robots_writer.h"
 #include "sandbox.h"
@@ -117,7 +117,8 @@ TEST_F(RuleStoreTest, StaleKeysAboveListCountAndEmptyValuesAreNeverRead) {
 
 TEST_F(RuleStoreTest, AStoredDuplicateIsRefusedOncePerCopyOnLoad) {
     AppendToSession("[Dup]\r\nListCount=2\r\n0=/same/\r\n1=/same/\r\n2=/same/\r\n");
-    prompter.Expect(DuplicatePathMessage("/same/"), kIdOk).Expect(DuplicatePathMessage("/same/"), kIdOk);
+    prompter.Expect(DuplicatePathMessage("/same/"), kIdOk)
+        .Expect(DuplicatePathMessage("/same/"), kIdOk);
     store.OnAgentChanged("Dup", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/same/"});
 }
@@ -169,7 +170,8 @@ TEST_F(RuleStoreTest, LongAgentsAreCutAndReportLinesTellEachStep) {
     EXPECT_EQ(view.status[1], "::Saving bot settings to " + store.SessionFile());
     EXPECT_EQ(view.status[2], "::Section:  " + longAgent);
     EXPECT_EQ(view.status.back(), "::Section:  " + longAgent);
-    EXPECT_EQ(view.status[view.status.size() - 2], "::Loading bot settings from " + store.SessionFile());
+    EXPECT_EQ(view.status[view.status.size() - 2],
+              "::Loading bot settings from " + store.SessionFile());
 }
 
 TEST_F(RuleStoreTest, ResetDeletesTheFileAndTheNextCommitMakesItAgain) {
@@ -229,10 +231,11 @@ TEST_F(RuleStoreTest, AnyListCountReadsWhatTheSectionHolds) {
 // Choosing an agent tells how many kept lines it has and of what kind; emptying its list keeps
 // them, so the agent is still used and still written.
 TEST_F(RuleStoreTest, TheStatusAreaCountsAnAgentsKeptLines) {
+    const LoadedRobots file(
+        "User-agent: Googlebot\nDisallow:/g\nAllow: /g/ok\nCrawl-delay: 5\nallow: /g/x\n"
+        "User-agent: bingbot\nAllow: /\nUser-agent: Plain\nDisallow:/p\n");
     store.Session().ReplaceAll(
-        {{"Googlebot", "Googlebot", {"/g"}, {"Allow: /g/ok", "Crawl-delay: 5", "allow: /g/x"}},
-         {"bingbot", "bingbot", {}, {"Allow: /"}},
-         {"Plain", "Plain", {"/p"}, {}}});
+        {file.Agent("Googlebot", 0), file.Agent("bingbot", 1), file.Agent("Plain", 2)});
     store.OnAgentChanged("Googlebot", 0);
     store.OnAgentChanged("bingbot", 1);
     store.OnAgentChanged("Plain", 2);

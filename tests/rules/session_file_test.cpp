@@ -1,10 +1,11 @@
 #include "rules/session_file.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "platform/temp_folder.h"
 #include "sandbox.h"
+#include "test_support.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(SessionFileTest, AStoredListKeepsItsKeyOrderAndStaleKeysAreNeverRead) {
 
 TEST_F(SessionFileTest, ALoadedFileReplacesEverythingInItsOwnLayout) {
     session.StoreList("Old", 0, {"/old/"});
-    session.ReplaceAll({{"Googlebot", "googlebot", {" /x", ""}, {}}, {"*", "*", {}, {}}});
+    const LoadedRobots file("User-agent: googlebot\nDisallow: /x\nDisallow:\n\nUser-agent: *\n");
+    session.ReplaceAll({file.Agent("Googlebot", 0), file.Agent("*", 1)});
     EXPECT_EQ(Text(),
               "[Googlebot]\r\nUserAgent=googlebot\r\n0= /x\r\n1=\r\nListCount=1\r\n\r\n"
               "[*]\r\nUserAgent=*\r\n");
@@ -59,9 +61,10 @@ TEST_F(SessionFileTest, ForgetAndResetRemoveTheLists) {
 // the empty name, which no robot has.
 TEST_F(SessionFileTest, KeptLinesHaveKeysOfTheirOwn) {
     const std::vector<std::string_view> outside{"Sitemap: https://s.example/map.xml"};
-    session.ReplaceAll({{"Googlebot", "googlebot", {"/x"}, {"Allow: /x/y", "Crawl-delay: 5"}},
-                        {"bingbot", "bingbot", {}, {"Allow: /"}},
-                        {"*", "*", {}, {}}},
+    const LoadedRobots file(
+        "User-agent: googlebot\nDisallow:/x\nAllow: /x/y\nCrawl-delay: 5\n\n"
+        "User-agent: bingbot\nAllow: /\n\nUser-agent: *\n");
+    session.ReplaceAll({file.Agent("Googlebot", 0), file.Agent("bingbot", 1), file.Agent("*", 2)},
                        outside);
     EXPECT_EQ(Text(),
               "[]\r\nOutside0=Sitemap: https://s.example/map.xml\r\nOutsideCount=0\r\n\r\n"
@@ -89,7 +92,9 @@ TEST_F(SessionFileTest, KeptLinesHaveKeysOfTheirOwn) {
 // Emptying an agent's list takes its Disallow paths only: the lines the user never saw stay.
 TEST_F(SessionFileTest, ForgetLeavesTheKeptLines) {
     const std::vector<std::string_view> outside{"Host: h.example"};
-    session.ReplaceAll({{"A", "A", {"/a"}, {"Allow: /a/b"}}, {"B", "B", {"/b"}, {}}}, outside);
+    const LoadedRobots file(
+        "User-agent: A\nDisallow:/a\nAllow: /a/b\nUser-agent: B\nDisallow:/b\n");
+    session.ReplaceAll({file.Agent("A", 0), file.Agent("B", 1)}, outside);
     session.StoreList("", 0, {"/unnamed"});
     session.Forget("A");
     session.Forget("B");

@@ -5,6 +5,8 @@
 
 #include "platform/prompter.h"
 #include "rules/document_observer.h"
+#include "rules/robots_parser.h"
+#include "rules/session_file.h"
 
 // Helpers that several test programs share.
 
@@ -25,9 +27,28 @@ inline std::vector<std::string> SplitStatusText(const std::string& text) {
     return lines;
 }
 
+// A robots.txt text parsed, whose groups become loaded agents as a read file gives them to the
+// session file.
+class LoadedRobots final {
+public:
+    explicit LoadedRobots(std::string text)
+        : m_text(std::move(text)), m_parsed(ParseRobotsTxt(m_text)) {}
+    LoadedRobots(const LoadedRobots&) = delete;
+    LoadedRobots& operator=(const LoadedRobots&) = delete;
+    // The agent of group i under the section name given, written as the group's first agent.
+    CSessionFile::LoadedAgent Agent(std::string_view name, size_t group) const {
+        return {name, m_parsed.groups.at(group).agents.front().value, {&m_parsed.groups.at(group)}};
+    }
+
+private:
+    std::string m_text;
+    ParsedRobots m_parsed;
+};
+
 // The message that refuses a path already in the disallow list.
 inline MessageRequest DuplicatePathMessage(const std::string& path) {
-    return {nullptr, path + " is already in the disallow list.", "Vantor", MbIcon::Information,
+    return {nullptr,       path + " is already in the disallow list.",
+            "Vantor",      MbIcon::Information,
             MbButtons::Ok, 0};
 }
 
