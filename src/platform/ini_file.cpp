@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "platform/atomic_file.h"
 
@@ -34,7 +35,8 @@ void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
     // Line breaks are rare: look for them with memchr before touching the bytes one by one.
-    if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()))
+    if (!std::memchr(text.data(), '\r', text.size()) &&
+        !std::memchr(text.data(), '\n', text.size()))
         return;
     for (size_t i = at; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
@@ -56,60 +58,26 @@ bool WriteAt(int fd, std::string_view data, off_t offset) {
 // Sections of at least this many lines keep a key index.
 constexpr size_t kIndexedSection = 32;
 
+// Line breaks inside keys and values of text [from, end) become blanks.
+void BreakLines(char* from, char* end) {
+    for (char* p = from; (p = static_cast<char*>(std::memchr(p, '\r', end - p)));) *p = ' ';
+    for (char* p = from; (p = static_cast<char*>(std::memchr(p, '\n', end - p)));) *p = ' ';
+}
+
+// The bytes that lines take at most as a section keeps them (keys before they are trimmed).
+size_t LineBytes(std::span<const IniFile::Line> lines) {
+    size_t bytes = 0;
+    for (const IniFile::Line& line : lines) bytes += line.key.size() + line.value.size();
+    return bytes;
+}
+
 }  // namespace
 
-IniFile::Entry* IniFile::Section::Find(std::string_view key) {
-    if (indexed) {
-        const auto it = index.find(key);
-        return it == index.end() ? nullptr : &entries[it->second];
-    }
-    for (Entry& entry : entries)
-        if (!entry.raw && EqualsNoCase(Key(entry), key)) return &entry;
-    return nullptr;
-}
-
-void IniFile::Section::Add(std::string_view key, std::string_view value, bool raw) {
-    const size_t from = text.size();
-    AddUnchecked(key, value, raw);
-    const std::string_view added = std::string_view(text).substr(from);
-    if (std::memchr(added.data(), '\r', added.size()) || std::memchr(added.data(), '\n', added.size()))
-        for (size_t i = from; i < text.size(); ++i)
-            if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
-}
-
-void IniFile::Section::BreakLines(size_t from) {
-    char* const end = text.data() + text.size();
-    for (char* p = text.data() + from; (p = static_cast<char*>(std::memchr(p, '\r', end - p)));)
-        *p = ' ';
-    for (char* p = text.data() + from; (p = static_cast<char*>(std::memchr(p, '\n', end - p)));)
-        *p = ' ';
-}
-
-void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value, bool raw) {
-    Entry entry;
-    entry.raw = raw;
-    entry.keyAt = static_cast<uint32_t>(text.size());
-    text.append(key.data(), key.size());
-    entry.keyLength = static_cast<uint32_t>(key.size());
-    entry.valueAt = static_cast<uint32_t>(text.size());
-    text.append(value.data(), value.size());
-    entry.valueLength = static_cast<uint32_t>(value.size());
-    entries.push_back(entry);
-    IndexFrom(entries.size() - 1);
-}
-
-void IniFile::Section::AddAll(std::span<const Line> lines) {
-    size_t bytes = 0;
-    for (const Line& line : lines) bytes += line.key.size() + line.value.size();
-    const size_t from = text.size();
-    const size_t first = entries.size();
-    // Sized once and written through a pointer: a session of thousands of short lines is built
-    // here on every open.
-    text.resize(from + bytes);
-    entries.resize(first + lines.size());
-    char* const base = text.data();
-    size_t at = from;
-    Entry* entry = entries.data() + first;
+// Writes lines from byte at of base on, their entries from entry on, keys trimmed and line
+// breaks made blanks; returns the end of the bytes written. Through a pointer into space made
+// first: a session of thousands of short lines is built here on every open.
+size_t IniFile::FillLines(std::span<const Line> lines, char* base, size_t at, Entry* entry) {
+    const size_t from = at;
     for (const Line& line : lines) {
         const std::string_view key = line.raw ? std::string_view() : TrimView(line.key);
         entry->raw = line.raw;
@@ -123,20 +91,99 @@ void IniFile::Section::AddAll(std::span<const Line> lines) {
         at += line.value.size();
         ++entry;
     }
-    text.resize(at);  // trimmed keys may be shorter than given
-    BreakLines(from);
+    BreakLines(base + from, base + at);
+    return at;
+}
+
+size_t IniFile::Section::Find(std::string_view key) const {
+    if (indexed) {
+        const auto it = index.find(key);
+        return it == index.end() ? std::string_view::npos : it->second;
+    }
+    const std::span<const Entry> all = Entries();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!all[i].raw && EqualsNoCase(Key(all[i]), key)) return i;
+    return std::string_view::npos;
+}
+
+void IniFile::Section::Own() {
+    if (!Shared()) return;
+    text.assign(sharedText, sharedBytes);
+    entries.assign(sharedEntries, sharedEntries + sharedCount);
+    sharedText = nullptr;
+    sharedEntries = nullptr;
+    sharedBytes = sharedCount = 0;
+}
+
+void IniFile::Section::Add(std::string_view key, std::string_view value, bool raw) {
+    const size_t from = text.size();
+    AddUnchecked(key, value, raw);
+    BreakLines(text.data() + from, text.data() + text.size());
+}
+
+void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value, bool raw) {
+    Own();
+    Entry entry;
+    entry.raw = raw;
+    entry.keyAt = static_cast<uint32_t>(text.size());
+    text.append(key.data(), key.size());
+    entry.keyLength = static_cast<uint32_t>(key.size());
+    entry.valueAt = static_cast<uint32_t>(text.size());
+    text.append(value.data(), value.size());
+    entry.valueLength = static_cast<uint32_t>(value.size());
+    entries.push_back(entry);
+    IndexFrom(entries.size() - 1);
+}
+
+void IniFile::Section::AddAll(std::span<const Line> lines) {
+    Own();
+    const size_t from = text.size();
+    const size_t first = entries.size();
+    text.resize(from + LineBytes(lines));
+    entries.resize(first + lines.size());
+    text.resize(FillLines(lines, text.data(), from, entries.data() + first));
     IndexFrom(first);
 }
 
 void IniFile::Section::IndexFrom(size_t first) {
     // A section of raw lines only never needs an index; one that grows large gets it once.
+    const std::span<const Entry> all = Entries();
     if (!indexed) {
-        if (entries.size() < kIndexedSection) return;
+        if (all.size() < kIndexedSection) return;
         indexed = true;
         first = 0;
     }
-    for (size_t i = first; i < entries.size(); ++i)
-        if (!entries[i].raw) index.emplace(std::string(Key(entries[i])), i);
+    for (size_t i = first; i < all.size(); ++i)
+        if (!all[i].raw) index.emplace(std::string(Key(all[i])), i);
+}
+
+char* IniFile::SharedStorage::Allocate(size_t bytes) {
+    constexpr size_t kAlign = alignof(Entry);
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (static_cast<size_t>(m_end - m_next) < bytes) {
+        // Blocks of 256 KiB, or one of its own for a larger section.
+        const size_t size = std::max<size_t>(bytes, 256 * 1024);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_next = m_blocks.back().get();
+        m_end = m_next + size;
+    }
+    char* const at = m_next;
+    m_next += bytes;
+    return at;
+}
+
+void IniFile::AddShared(Section& section, std::span<const Line> lines) {
+    if (lines.empty()) return;
+    const size_t entryBytes = lines.size() * sizeof(Entry);
+    char* const block = m_shared.Allocate(entryBytes + LineBytes(lines));
+    Entry* const entries = reinterpret_cast<Entry*>(block);
+    std::uninitialized_default_construct_n(entries, lines.size());
+    char* const text = block + entryBytes;
+    section.sharedBytes = static_cast<uint32_t>(FillLines(lines, text, 0, entries));
+    section.sharedCount = static_cast<uint32_t>(lines.size());
+    section.sharedEntries = entries;
+    section.sharedText = text;
+    section.IndexFrom(0);
 }
 
 void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
@@ -172,7 +219,9 @@ void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
 
 IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
 
-IniFile::~IniFile() { Flush(); }
+IniFile::~IniFile() {
+    Flush();
+}
 
 IniFile::DiskStamp IniFile::ReadStamp() const {
     DiskStamp stamp;
@@ -205,6 +254,7 @@ void IniFile::Revalidate() {
 
 void IniFile::Clear() {
     m_sections.clear();
+    m_shared.Release();
     m_sectionIndex.clear();
     m_leading.clear();
     m_unchanged = 0;
@@ -274,9 +324,10 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue, size_t bufferSize) {
     Revalidate();
     std::string_view value = defaultValue;
-    if (Section* s = Find(section)) {
+    if (const Section* s = Find(section)) {
         std::string storage;
-        if (const Entry* entry = s->Find(StoredName(key, storage))) value = s->Value(*entry);
+        if (const size_t at = s->Find(StoredName(key, storage)); at != std::string_view::npos)
+            value = s->Value(s->Entries()[at]);
     }
     value = TrimView(value);
     // Cut, then trim: blanks before the cut must not end the value.
@@ -309,13 +360,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
     std::string storage;
     const std::string_view keyName = StoredName(key, storage);
-    if (Entry* entry = s.Find(keyName); !entry) {
+    if (const size_t at = s.Find(keyName); at == std::string_view::npos) {
         s.Add(keyName, value, false);
     } else {
         // Writing the value a key already has changes nothing, on disk either.
-        if (s.Value(*entry) == value && value.find_first_of("\r\n") == std::string_view::npos)
+        if (s.Value(s.Entries()[at]) == value &&
+            value.find_first_of("\r\n") == std::string_view::npos)
             return;
-        s.SetValue(*entry, value);
+        s.Own();
+        s.SetValue(s.entries[at], value);
     }
     MarkChanged(sectionPos);
 }
@@ -352,15 +405,15 @@ size_t IniFile::TextSize(size_t fromSection) const {
     size_t bytes = 0;
     for (const std::string& line : m_leading) bytes += line.size() + 2;
     for (size_t i = fromSection; i < m_sections.size(); ++i)
-        bytes += m_sections[i]->name.size() + 4 + m_sections[i]->text.size() +
-                 3 * m_sections[i]->entries.size();
+        bytes += m_sections[i]->name.size() + 4 + m_sections[i]->Bytes() +
+                 3 * m_sections[i]->Entries().size();
     return bytes;
 }
 
 void IniFile::AppendSection(std::string& out, const Section& section) {
     // Written through a pointer into space made first: a large file has many short lines.
     size_t bytes = section.name.size() + 4;
-    for (const Entry& e : section.entries) bytes += e.keyLength + e.valueLength + 3;
+    for (const Entry& e : section.Entries()) bytes += e.keyLength + e.valueLength + 3;
     const size_t at = out.size();
     out.resize(at + bytes);
     char* p = out.data() + at;
@@ -371,7 +424,7 @@ void IniFile::AppendSection(std::string& out, const Section& section) {
     put("[");
     put(section.name);
     put("]\r\n");
-    for (const Entry& e : section.entries) {
+    for (const Entry& e : section.Entries()) {
         if (!e.raw) {
             put(section.Key(e));
             put("=");
@@ -461,9 +514,14 @@ void IniFile::ReplaceSections(size_t count, const SectionSource& source) {
         const std::string_view name = source(i, lines);
         const size_t sectionsBefore = m_sections.size();
         Section& section = FindOrAdd(name);
-        section.AddAll(lines);
-        // A name given twice adds to a section already written: the file is written whole below.
-        if (m_sections.size() == sectionsBefore) streamed = false;
+        if (m_sections.size() == sectionsBefore) {
+            // A name given twice adds to a section already written: the file is written whole
+            // below.
+            section.AddAll(lines);
+            streamed = false;
+        } else {
+            AddShared(section, lines);
+        }
         if (!streamed) continue;
         offsets.push_back(written + static_cast<int64_t>(chunk.size()));
         AppendSection(chunk, section);

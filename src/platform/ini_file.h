@@ -114,6 +114,9 @@ private:
         uint32_t valueLength = 0;
         bool raw = false;  // a line that is not key=value (kept as written, in value)
     };
+    // A section's lines. A section built by ReplaceSections reads its bytes and entries from the
+    // file's shared storage until its first change, when it copies them into its own: a large
+    // file is built without an allocation per section.
     struct Section {
         std::string name;
         std::string text;
@@ -122,23 +125,48 @@ private:
         // Key -> entry, kept only for large sections: a short one is searched in place.
         std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
         bool indexed = false;
+        // The shared storage while the section has not changed.
+        const char* sharedText = nullptr;
+        const Entry* sharedEntries = nullptr;
+        uint32_t sharedBytes = 0;
+        uint32_t sharedCount = 0;
 
-        std::string_view Key(const Entry& e) const { return {text.data() + e.keyAt, e.keyLength}; }
-        std::string_view Value(const Entry& e) const {
-            return {text.data() + e.valueAt, e.valueLength};
+        bool Shared() const { return sharedText != nullptr; }
+        const char* Base() const { return Shared() ? sharedText : text.data(); }
+        std::span<const Entry> Entries() const {
+            return Shared() ? std::span<const Entry>(sharedEntries, sharedCount)
+                            : std::span<const Entry>(entries);
         }
-        // The first entry with this key, or nullptr.
-        Entry* Find(std::string_view key);
+        size_t Bytes() const { return Shared() ? sharedBytes : text.size(); }
+        std::string_view Key(const Entry& e) const { return {Base() + e.keyAt, e.keyLength}; }
+        std::string_view Value(const Entry& e) const { return {Base() + e.valueAt, e.valueLength}; }
+        // The position of the first entry with this key, or npos.
+        size_t Find(std::string_view key) const;
+        // Copies shared lines into the section's own storage: done before any change.
+        void Own();
         void Add(std::string_view key, std::string_view value, bool raw);
         // Adds a line without looking for line breaks.
         void AddUnchecked(std::string_view key, std::string_view value, bool raw);
         // Adds lines at the end, their keys trimmed and line breaks made blanks.
         void AddAll(std::span<const Line> lines);
-        // Line breaks inside keys and values from this byte of the text on become blanks.
-        void BreakLines(size_t from);
         // Indexes the keys of entries [first, end) when the section is large enough.
         void IndexFrom(size_t first);
         void SetValue(Entry& entry, std::string_view value);
+    };
+    // Storage that sections built in bulk share; it never moves and is freed with them all.
+    class SharedStorage final {
+    public:
+        // Room for bytes bytes aligned for any entry.
+        char* Allocate(size_t bytes);
+        void Release() {
+            m_blocks.clear();
+            m_next = m_end = nullptr;
+        }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        char* m_next = nullptr;
+        char* m_end = nullptr;
     };
     struct DiskStamp {
         bool exists = false;
@@ -149,6 +177,9 @@ private:
         bool operator==(const DiskStamp&) const = default;
     };
 
+    static size_t FillLines(std::span<const Line> lines, char* base, size_t at, Entry* entry);
+    // Gives a new, empty section its lines in shared storage.
+    void AddShared(Section& section, std::span<const Line> lines);
     void Revalidate();
     void Parse(const std::string& text);
     Section* Find(std::string_view section);
@@ -166,7 +197,8 @@ private:
     std::vector<std::unique_ptr<Section>> m_sections;
     // Name -> position; the names are those of the sections, which stay where they are.
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;
-    std::vector<std::string> m_leading;                        // lines before the first section
+    std::vector<std::string> m_leading;  // lines before the first section
+    SharedStorage m_shared;
     DiskStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
@@ -183,7 +215,7 @@ bool IniFile::VisitSection(std::string_view section, Visit&& visit) {
     Revalidate();
     const Section* s = Find(section);
     if (!s) return false;
-    for (const Entry& e : s->entries) visit(Line{s->Key(e), s->Value(e), e.raw});
+    for (const Entry& e : s->Entries()) visit(Line{s->Key(e), s->Value(e), e.raw});
     return true;
 }
 
@@ -193,7 +225,7 @@ void IniFile::ForEachSection(Visit&& visit) {
     for (const std::unique_ptr<Section>& section : m_sections) {
         const Section& s = *section;
         visit(std::string_view(s.name), [&s](auto&& lineVisit) {
-            for (const Entry& e : s.entries) lineVisit(Line{s.Key(e), s.Value(e), e.raw});
+            for (const Entry& e : s.Entries()) lineVisit(Line{s.Key(e), s.Value(e), e.raw});
         });
     }
 }

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "sandbox.h"
 
@@ -112,16 +112,80 @@ TEST_F(IniFileTest, RewriteTailGivesTheSameFileAsReplace) {
         whole.Flush();
         EXPECT_EQ(ReadBytes(tailPath), ReadBytes(path));
     };
-    step([](IniFile& f) { f.WriteString("A", "0", "/one/"); f.WriteString("A", "1", "/two/"); });
+    step([](IniFile& f) {
+        f.WriteString("A", "0", "/one/");
+        f.WriteString("A", "1", "/two/");
+    });
     step([](IniFile& f) { f.WriteString("B", "0", "/b/"); });
     step([](IniFile& f) { f.WriteString("C", "0", "/c/"); });
     step([](IniFile& f) { f.WriteString("A", "1", "/"); });
     step([](IniFile& f) { f.DeleteSection("B"); });
     step([](IniFile& f) { f.WriteString("D", "0", "/d/"); });
-    step([](IniFile& f) { f.RemoveFile(); f.WriteString("E", "0", "/e/"); });
+    step([](IniFile& f) {
+        f.RemoveFile();
+        f.WriteString("E", "0", "/e/");
+    });
     struct stat st {};
     ASSERT_EQ(::stat(tailPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a scratch file is private";
+}
+
+// A file built in one go (as an opened document's session is) reads and changes as the same file
+// written key by key: with a name given twice, a key to trim, a value with a line break, a large
+// indexed section, more sections than one block of shared storage holds and one larger than a
+// block.
+TEST_F(IniFileTest, ABuiltFileReadsAndChangesAsAWrittenOne) {
+    struct Written {
+        std::string section, key, value;
+    };
+    std::vector<Written> lines{{"Twice", " k ", "first"}, {"Break", "v", "a\r\nb"}};
+    for (int i = 0; i < 40; ++i) lines.push_back({"Large", std::to_string(i), "/large/"});
+    for (int s = 0; s < 2000; ++s)
+        lines.push_back({"S" + std::to_string(s), "0", std::string(200, 'a' + s % 26)});
+    lines.push_back({"Twice", "k2", "second"});
+    lines.push_back({"Huge", "0", std::string(300 * 1024, 'h')});
+
+    const std::string builtPath = sandbox.Scratch() + "built.ini";
+    IniFile built(builtPath, IniFile::FlushMode::RewriteTail);
+    IniFile written(path);
+    // Sections in order of first appearance; each call gives one run of lines of one section.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (runs.empty() || lines[runs.back().first].section != lines[i].section)
+            runs.emplace_back(i, i);
+        runs.back().second = i + 1;
+        written.WriteString(lines[i].section, lines[i].key, lines[i].value);
+    }
+    built.ReplaceSections(runs.size(), [&](size_t r, std::vector<IniFile::Line>& out) {
+        for (size_t i = runs[r].first; i < runs[r].second; ++i)
+            out.push_back({lines[i].key, lines[i].value});
+        return std::string_view(lines[runs[r].first].section);
+    });
+    ASSERT_TRUE(written.Flush());
+    EXPECT_EQ(ReadBytes(builtPath), ReadBytes(path));
+    EXPECT_EQ(built.GetString("twice", "K"), "first");
+    EXPECT_EQ(built.GetString("Twice", "k2"), "second");
+    EXPECT_EQ(built.GetString("Break", "v"), "a  b");
+    EXPECT_EQ(built.GetString("Large", "39"), "/large/");
+    EXPECT_EQ(built.GetString("S1999", "0"), std::string(200, 'a' + 1999 % 26));
+    EXPECT_EQ(built.GetString("Huge", "0").size(), 300u * 1024);
+
+    // Changes to built sections: a longer value, a new key, a key of the indexed section, a
+    // deletion; the others keep their lines.
+    const auto change = [](IniFile& f) {
+        f.WriteString("S5", "0", std::string(300, 'x'));
+        f.WriteString("S6", "1", "new");
+        f.WriteString("Large", "20", "/changed/");
+        f.DeleteSection("S7");
+    };
+    change(built);
+    change(written);
+    ASSERT_TRUE(built.Flush());
+    ASSERT_TRUE(written.Flush());
+    EXPECT_EQ(ReadBytes(builtPath), ReadBytes(path));
+    EXPECT_EQ(built.GetString("Large", "20"), "/changed/");
+    EXPECT_EQ(built.GetString("S6", "0"), std::string(200, 'a' + 6));
+    EXPECT_EQ(IniFile(builtPath).GetString("S5", "0"), std::string(300, 'x'));
 }
 
 TEST_F(IniFileTest, ByteOrderMarkIsSkipped) {
