@@ -137,11 +137,18 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
 
     std::vector<CSessionFile::LoadedAgent> agents;
     std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
-    std::deque<std::string> sections;  // the section names that agents and byName point to
+    // The section names that agents and byName point to when they are not the databases' own.
+    std::deque<std::string> sections;
     std::unordered_set<std::string> refused;
     std::unordered_set<std::string, NoCaseHash, NoCaseEqual> declined;
     const ParsedRobots parsed = ParseRobotsTxt(text);
-    agents.reserve(parsed.groups.size());
+    agents.reserve(parsed.agentLines.size());
+    byName.reserve(parsed.agentLines.size());
+    // Each User-agent line's agent and group, in file order, and how many groups each agent has.
+    std::vector<std::pair<size_t, const RobotsGroup*>> named;
+    named.reserve(parsed.agentLines.size());
+    std::vector<size_t> groupCount;
+    groupCount.reserve(parsed.agentLines.size());
     for (const RobotsGroup& group : parsed.groups) {
         for (const RobotsLine& agentLine : group.agents) {
             const std::string_view agent = agentLine.value;
@@ -188,13 +195,27 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
             }
             auto it = byName.find(section);
             if (it == byName.end()) {
-                const std::string_view sectionName = sections.emplace_back(section);
+                // A name that is the databases' own spelling outlives the agents; another is
+                // kept here.
+                const bool ownSpelling = name != &unknownName && normalised.empty();
+                const std::string_view sectionName =
+                    ownSpelling ? section : std::string_view(sections.emplace_back(section));
                 it = byName.emplace(sectionName, agents.size()).first;
                 agents.push_back({sectionName, agent, {}});
+                groupCount.push_back(0);
             }
-            agents[it->second].groups.push_back(&group);
+            named.emplace_back(it->second, &group);
+            ++groupCount[it->second];
         }
     }
+    // Each agent's groups side by side in one array, in file order.
+    std::vector<const RobotsGroup*> groups(named.size());
+    std::vector<size_t> next(agents.size());
+    for (size_t i = 0, at = 0; i < agents.size(); at += groupCount[i], ++i) {
+        next[i] = at;
+        agents[i].groups = std::span(groups).subspan(at, groupCount[i]);
+    }
+    for (const auto& [agentIndex, group] : named) groups[next[agentIndex]++] = group;
     // An agent declined once and added at a later group has its record after all.
     std::erase_if(outcome.declinedAgents,
                   [&](const std::string& agent) { return userIndex.Find(agent) != nullptr; });

@@ -27,7 +27,7 @@ public:
     struct LoadedAgent {
         std::string_view name;       // the section name: the spelling the databases gave
         std::string_view userAgent;  // as written in the file
-        std::vector<const RobotsGroup*> groups;
+        std::span<const RobotsGroup* const> groups;
     };
 
     // An agent's stored rules as ForEachStoredList gives them. The views are valid during the

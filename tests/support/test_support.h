@@ -32,17 +32,21 @@ inline std::vector<std::string> SplitStatusText(const std::string& text) {
 class LoadedRobots final {
 public:
     explicit LoadedRobots(std::string text)
-        : m_text(std::move(text)), m_parsed(ParseRobotsTxt(m_text)) {}
+        : m_text(std::move(text)), m_parsed(ParseRobotsTxt(m_text)) {
+        for (const RobotsGroup& group : m_parsed.groups) m_groups.push_back(&group);
+    }
     LoadedRobots(const LoadedRobots&) = delete;
     LoadedRobots& operator=(const LoadedRobots&) = delete;
     // The agent of group i under the section name given, written as the group's first agent.
     CSessionFile::LoadedAgent Agent(std::string_view name, size_t group) const {
-        return {name, m_parsed.groups.at(group).agents.front().value, {&m_parsed.groups.at(group)}};
+        return {name, m_parsed.groups.at(group).agents.front().value,
+                std::span(m_groups).subspan(group, 1)};
     }
 
 private:
     std::string m_text;
     ParsedRobots m_parsed;
+    std::vector<const RobotsGroup*> m_groups;
 };
 
 // The message that refuses a path already in the disallow list.
