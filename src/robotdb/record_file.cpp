@@ -12,17 +12,7 @@ int CRecordFile::Load(const std::string& path) {
     m_records.clear();
     std::string text;
     ReadTextFile(path, text);
-    size_t pos = 0;
-    // A line is read whole, however long: splitting a long record would make garbage records.
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        if (line.starts_with("//")) continue;
-        const std::string_view record = TrimView(line);
-        if (!record.empty()) m_records.emplace_back(record);
-    }
+    ForEachRecord(text, [this](std::string_view record) { m_records.emplace_back(record); });
     m_strPath = path;
     m_bModified = false;
     m_bWritten = false;
@@ -112,7 +102,8 @@ int CRecordFile::StoreRecord(int index) {
 }
 
 void CRecordFile::DeleteRecord(int index) {
-    if (index == -2) index = m_nCurrent;
+    if (index == -2)
+        index = m_nCurrent;
     else if (index == -1) {
         m_records.clear();
         m_bModified = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "platform/strings.h"
 #include "robotdb/robot_record.h"
 
 // A robot database (or the saved FTP sites): one record per line, six fields separated by the
@@ -22,6 +23,11 @@ public:
     // Replaces the records with those of the file and remembers the path (also when the file
     // cannot be opened: the first write-back then creates it). Returns the number of records.
     int Load(const std::string& path);
+    // Calls recordFound(record) for each record of a database's text as Load reads it: lines
+    // trimmed, empty ones and comments ("//") skipped. A reader that only looks records up can
+    // keep the text and skip the copy of each record.
+    template <class RecordFound>
+    static void ForEachRecord(std::string_view text, RecordFound&& recordFound);
     // Loads the remembered path again; afterwards nothing counts as changed.
     void Reload();
     // Writes every record to the file (CR LF after each); the remembered path stays. A write
@@ -33,7 +39,7 @@ public:
     // The stored line without a copy; valid until the records change.
     std::string_view GetLineView(int index) const {
         return index < 0 || index > GetUpperBound() ? std::string_view()
-                                                     : m_records[static_cast<size_t>(index)];
+                                                    : m_records[static_cast<size_t>(index)];
     }
     // Splits the record into the field buffer and makes it current; -1 for an index outside.
     int SelectRecord(int index);
@@ -72,3 +78,18 @@ private:
     bool m_bModified = false;
     bool m_bWritten = false;
 };
+
+template <class RecordFound>
+void CRecordFile::ForEachRecord(std::string_view text, RecordFound&& recordFound) {
+    size_t pos = 0;
+    // A line is read whole, however long: splitting a long record would make garbage records.
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.starts_with("//")) continue;
+        const std::string_view record = TrimView(line);
+        if (!record.empty()) recordFound(record);
+    }
+}

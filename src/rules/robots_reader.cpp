@@ -1,6 +1,7 @@
 #include "rules/robots_reader.h"
 
 #include <deque>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,22 +31,24 @@ std::string_view LookupKey(std::string_view agent, std::string& storage) {
 // buffer: an open looks up every agent of the file in three databases of hundreds of records.
 class AgentIndex final {
 public:
-    explicit AgentIndex(const CRecordFile& db) {
+    // forEachRecord(take) calls take(record) for each record of the database in order; the
+    // records must stay where they are until the index is built.
+    template <class ForEachRecord>
+    explicit AgentIndex(ForEachRecord&& forEachRecord) {
         std::vector<std::pair<std::string_view, std::string>> records;  // agent, long key
-        records.reserve(static_cast<size_t>(db.GetUpperBound() + 1));
         size_t bytes = 0;
-        for (int i = 0; i <= db.GetUpperBound(); ++i) {
-            const std::optional<std::string_view> agent =
-                RobotRecord::UserAgentOf(db.GetLineView(i));
+        forEachRecord([&](std::string_view record) {
+            if (!m_complete) return;
+            const std::optional<std::string_view> agent = RobotRecord::UserAgentOf(record);
             if (!agent) {
                 m_complete = false;  // the search ends here: later records are never found
-                break;
+                return;
             }
             std::string storage;
             if (LookupKey(*agent, storage).data() != agent->data()) bytes += storage.size();
             bytes += agent->size();
             records.emplace_back(*agent, std::move(storage));
-        }
+        });
         // Reserved first, so the views below never move.
         m_names.reserve(bytes);
         m_index.reserve(records.size());
@@ -80,8 +83,11 @@ private:
 
     std::string m_names;
     std::deque<std::string> m_appended;  // agents added while reading; a deque never moves them
+    // The index's nodes side by side, freed at once.
+    std::pmr::monotonic_buffer_resource m_memory;
     // Lookup key -> the agent as the database spells it.
-    std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> m_index;
+    std::pmr::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> m_index{
+        &m_memory};
     bool m_complete = true;
 };
 
@@ -121,22 +127,34 @@ std::string CRobotsReader::AddedRobotDescription(const std::string& path) {
 
 CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CSessionFile& session,
                                                      const AskToAdd& askToAdd) const {
-    CRecordFile known;
-    CRecordFile popular;
+    // The known robots and the popular engines are only looked up: their records are read in
+    // their text, which outlives their indexes' construction. Agents may be added to the
+    // user-defined database.
+    const auto databaseText = [this](int database) {
+        std::string text;
+        ReadTextFile(CAgentList::DatabaseFile(m_programDirectory, database), text);
+        return text;
+    };
+    const std::string knownText = databaseText(CAgentList::kKnownRobots);
+    const AgentIndex knownIndex(
+        [&knownText](auto&& take) { CRecordFile::ForEachRecord(knownText, take); });
+    const std::string popularText = databaseText(CAgentList::kPopularEngines);
+    const AgentIndex popularIndex(
+        [&popularText](auto&& take) { CRecordFile::ForEachRecord(popularText, take); });
     CRecordFile user;
-    known.Load(CAgentList::DatabaseFile(m_programDirectory, CAgentList::kKnownRobots));
-    popular.Load(CAgentList::DatabaseFile(m_programDirectory, CAgentList::kPopularEngines));
     user.Load(CAgentList::DatabaseFile(m_programDirectory, CAgentList::kUserDefined));
-    const AgentIndex knownIndex(known);
-    const AgentIndex popularIndex(popular);
-    AgentIndex userIndex(user);
+    AgentIndex userIndex([&user](auto&& take) {
+        for (int i = 0; i <= user.GetUpperBound(); ++i) take(user.GetLineView(i));
+    });
 
     Outcome outcome;
     std::string text;
     outcome.readable = ReadTextFile(path, text);
 
     std::vector<CSessionFile::LoadedAgent> agents;
-    std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName;
+    std::pmr::monotonic_buffer_resource byNameMemory;  // its nodes side by side, freed at once
+    std::pmr::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName{
+        &byNameMemory};
     // The section names that agents and byName point to when they are not the databases' own.
     std::deque<std::string> sections;
     std::unordered_set<std::string> refused;

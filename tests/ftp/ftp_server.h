@@ -205,6 +205,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const VsftpdOpt
         }
     }
     server->m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    DieWithParent(server->m_process);
     server->m_process.start(kVsftpd, {Q(config)});
     if (!server->m_process.waitForStarted(kStartMilliseconds)) {
         error = "cannot start " + std::string(kVsftpd) + ": " +
