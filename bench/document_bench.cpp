@@ -12,9 +12,6 @@
 #include "platform/atomic_file.h"
 #include "rules/document.h"
 #include "rules/robots_writer.h"
-#include "rules/robots_parser.h"
-#include "rules/session_file.h"
-#include "robotdb/record_file.h"
 
 namespace {
 
@@ -90,42 +87,6 @@ void BM_LineSplit(benchmark::State& state) {
     }
     Finish(state, site);
 }
-
-void BM_ReadParse(benchmark::State& state) {
-    const Site site(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
-        std::string text;
-        ReadTextFile(site.Path(), text);
-        if (state.range(1)) { ParsedRobots p = ParseRobotsTxt(text); benchmark::DoNotOptimize(p); }
-    }
-    Finish(state, site);
-}
-BENCHMARK(BM_ReadParse)->Args({512,0})->Args({2048,0})->Args({512,1})->Args({2048,1})->Unit(benchmark::kMillisecond);
-
-void BM_Session(benchmark::State& state) {
-    const Site site(static_cast<size_t>(state.range(0)));
-    std::string text;
-    ReadTextFile(site.Path(), text);
-    ParsedRobots p = ParseRobotsTxt(text);
-    std::vector<CSessionFile::LoadedAgent> agents;
-    for (const RobotsGroup& g : p.groups) agents.push_back({g.agents[0].value, g.agents[0].value, {&g}});
-    CSessionFile session(state.range(1) ? site.Home() + "s.vnt" : std::string());
-    for (auto _ : state) {
-        session.ReplaceAll(agents);
-    }
-    Finish(state, site);
-}
-BENCHMARK(BM_Session)->Args({512,0})->Args({2048,0})->Args({512,1})->Args({2048,1})->Unit(benchmark::kMillisecond);
-void BM_Db(benchmark::State& state) {
-    const Site site(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
-        CRecordFile known;
-        known.Load(site.Home() + "robots.rdb");
-        benchmark::DoNotOptimize(known);
-    }
-    Finish(state, site);
-}
-BENCHMARK(BM_Db)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void BM_Open(benchmark::State& state) {
     const Site site(static_cast<size_t>(state.range(0)));
