@@ -35,8 +35,7 @@ void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
     // Line breaks are rare: look for them with memchr before touching the bytes one by one.
-    if (!std::memchr(text.data(), '\r', text.size()) &&
-        !std::memchr(text.data(), '\n', text.size()))
+    if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()))
         return;
     for (size_t i = at; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
@@ -219,9 +218,7 @@ void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
 
 IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
 
-IniFile::~IniFile() {
-    Flush();
-}
+IniFile::~IniFile() { Flush(); }
 
 IniFile::DiskStamp IniFile::ReadStamp() const {
     DiskStamp stamp;
