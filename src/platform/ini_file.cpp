@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -109,6 +110,17 @@ void IniFile::Section::Own() {
     if (!Shared()) return;
     text.assign(sharedText, sharedBytes);
     entries.assign(sharedEntries, sharedEntries + sharedCount);
+    sharedText = nullptr;
+    sharedEntries = nullptr;
+    sharedBytes = sharedCount = 0;
+}
+
+void IniFile::Section::ForgetLines() {
+    text.clear();
+    entries.clear();
+    unused = 0;
+    index.clear();
+    indexed = false;
     sharedText = nullptr;
     sharedEntries = nullptr;
     sharedBytes = sharedCount = 0;
@@ -233,6 +245,8 @@ IniFile::DiskStamp IniFile::ReadStamp() const {
 }
 
 void IniFile::Revalidate() {
+    // Nothing may read or change a file while a Builder builds it.
+    assert(!m_building);
     // Unflushed changes win over the disk until they are written.
     if (m_loaded && m_dirty) return;
     if (m_batchDepth > 0) {
@@ -483,61 +497,114 @@ void IniFile::ReplaceContents(const std::string& text) {
     Flush();
 }
 
-void IniFile::ReplaceSections(size_t count, const SectionSource& source) {
-    Clear();
-    m_sections.reserve(count);
-    m_sectionIndex.reserve(count);
-    m_loaded = true;
-    m_dirty = true;
-    // Each section is written out as soon as it is built, while its bytes are still in the
-    // cache: a large file is not read back from memory, nor held twice, to be written.
-    int fd = -1;
-    if (m_mode == FlushMode::RewriteTail)
-        fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    bool streamed = fd >= 0;
-    constexpr size_t kChunk = 64 * 1024;
-    std::string chunk;
-    int64_t written = 0;
-    std::vector<int64_t> offsets;
-    offsets.reserve(count + 1);
-    const auto writeChunk = [&] {
-        streamed = streamed && WriteAt(fd, chunk, static_cast<off_t>(written));
-        written += static_cast<int64_t>(chunk.size());
-        chunk.clear();
-    };
-    std::vector<Line> lines;
-    for (size_t i = 0; i < count; ++i) {
-        lines.clear();
-        const std::string_view name = source(i, lines);
-        const size_t sectionsBefore = m_sections.size();
-        Section& section = FindOrAdd(name);
-        if (m_sections.size() == sectionsBefore) {
-            // A name given twice adds to a section already written: the file is written whole
-            // below.
-            section.AddAll(lines);
-            streamed = false;
-        } else {
-            AddShared(section, lines);
-        }
-        if (!streamed) continue;
-        offsets.push_back(written + static_cast<int64_t>(chunk.size()));
-        AppendSection(chunk, section);
-        if (chunk.size() >= kChunk) writeChunk();
+IniFile::Builder::Builder(IniFile& file) : m_file(file) {
+    m_file.Clear();
+    m_file.m_building = true;
+    m_file.m_loaded = true;
+    m_file.m_dirty = true;
+    if (m_file.m_mode == FlushMode::RewriteTail)
+        m_fd = ::open(m_file.m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    m_ok = m_streaming = m_fd >= 0;
+}
+
+void IniFile::Builder::WriteChunk() {
+    m_ok = m_ok && WriteAt(m_fd, m_chunk, static_cast<off_t>(m_written));
+    m_written += static_cast<int64_t>(m_chunk.size());
+    m_chunk.clear();
+}
+
+void IniFile::Builder::Index() {
+    auto& index = m_file.m_sectionIndex;
+    for (; m_indexed < m_file.m_sections.size(); ++m_indexed)
+        index.emplace(std::string_view(m_file.m_sections[m_indexed]->name), m_indexed);
+}
+
+size_t IniFile::Builder::Find(std::string_view name) {
+    Index();
+    std::string storage;
+    const auto it = m_file.m_sectionIndex.find(StoredName(name, storage));
+    return it == m_file.m_sectionIndex.end() ? npos : it->second;
+}
+
+size_t IniFile::Builder::Add(std::string_view name, std::span<const Line> lines) {
+    assert(Find(name) == npos);
+    auto section = std::make_unique<Section>();
+    section->name = OneLine(TrimView(name));
+    m_file.AddShared(*section, lines);
+    m_file.m_sections.push_back(std::move(section));
+    const size_t position = m_file.m_sections.size() - 1;
+    if (m_streaming) {
+        m_offsets.push_back(m_written + static_cast<int64_t>(m_chunk.size()));
+        Append(position);
     }
-    if (streamed) {
-        offsets.push_back(written + static_cast<int64_t>(chunk.size()));
-        writeChunk();
-        streamed = streamed && ::ftruncate(fd, static_cast<off_t>(written)) == 0;
-    }
-    if (fd >= 0) ::close(fd);
-    if (!streamed) {
-        Flush();
+    return position;
+}
+
+void IniFile::Builder::Replace(size_t position, std::span<const Line> lines) {
+    // The storage of the lines replaced stays until the build is finished: the new lines may
+    // point into it.
+    Section& section = *m_file.m_sections[position];
+    section.ForgetLines();
+    m_file.AddShared(section, lines);
+    if (!m_streaming) return;
+    if (position + 1 < m_file.m_sections.size()) {
+        // An earlier section: the file is written again from there when the build is finished.
+        WriteChunk();
+        m_streaming = false;
+        m_firstReplaced = position;
         return;
     }
-    m_offsets = std::move(offsets);
-    m_unchanged = m_sections.size();
-    m_stamp = ReadStamp();
-    m_dirty = false;
+    // The last section (an agent named twice in a row) is written again where it started.
+    const int64_t start = m_offsets[position];
+    if (start >= m_written) {
+        m_chunk.resize(static_cast<size_t>(start - m_written));
+    } else {
+        m_chunk.clear();
+        m_written = start;
+    }
+    Append(position);
+}
+
+void IniFile::Builder::Append(size_t position) {
+    IniFile::AppendSection(m_chunk, *m_file.m_sections[position]);
+    constexpr size_t kChunk = 64 * 1024;
+    if (m_chunk.size() >= kChunk) WriteChunk();
+}
+
+void IniFile::Builder::Lines(size_t position, std::vector<Line>& lines) const {
+    lines.clear();
+    const Section& section = *m_file.m_sections[position];
+    for (const Entry& e : section.Entries())
+        lines.push_back({section.Key(e), section.Value(e), e.raw});
+}
+
+void IniFile::Builder::Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    m_file.m_building = false;
+    Index();
+    if (m_streaming) {
+        m_offsets.push_back(m_written + static_cast<int64_t>(m_chunk.size()));
+        WriteChunk();
+        m_ok = m_ok && ::ftruncate(m_fd, static_cast<off_t>(m_written)) == 0;
+    }
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_ok) {
+        // Not written as built: the whole file is written now.
+        m_file.m_unchanged = 0;
+        m_file.m_offsets.clear();
+        m_file.Flush();
+        return;
+    }
+    m_file.m_offsets = std::move(m_offsets);
+    m_file.m_stamp = m_file.ReadStamp();
+    if (m_firstReplaced == npos) {
+        m_file.m_unchanged = m_file.m_sections.size();
+        m_file.m_dirty = false;
+    } else {
+        m_file.m_unchanged = m_firstReplaced;
+        m_file.Flush();
+    }
 }
 
 void IniFile::RemoveFile() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -92,14 +91,7 @@ public:
         return TextSize(0);
     }
 
-    // Gives section i of a file being built: fills lines (empty when called) with its lines in
-    // order and returns its name.
-    using SectionSource = std::function<std::string_view(size_t i, std::vector<Line>& lines)>;
-    // Replaces every section with the count sections that source gives (a name given twice is
-    // one section) and writes the file at once: building a file from scratch needs no lookups
-    // and no text to parse. One section's lines are held at a time, so a large file is built
-    // without a second copy of all its lines.
-    void ReplaceSections(size_t count, const SectionSource& source);
+    class Builder;
 
     // The integer rule of GetInt applied to a value.
     static int ParseInt(std::string_view text, int defaultValue);
@@ -114,7 +106,7 @@ private:
         uint32_t valueLength = 0;
         bool raw = false;  // a line that is not key=value (kept as written, in value)
     };
-    // A section's lines. A section built by ReplaceSections reads its bytes and entries from the
+    // A section's lines. A section built by a Builder reads its bytes and entries from the
     // file's shared storage until its first change, when it copies them into its own: a large
     // file is built without an allocation per section.
     struct Section {
@@ -144,6 +136,8 @@ private:
         size_t Find(std::string_view key) const;
         // Copies shared lines into the section's own storage: done before any change.
         void Own();
+        // Drops every line; shared storage stays where it is.
+        void ForgetLines();
         void Add(std::string_view key, std::string_view value, bool raw);
         // Adds a line without looking for line breaks.
         void AddUnchecked(std::string_view key, std::string_view value, bool raw);
@@ -202,12 +196,65 @@ private:
     DiskStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
+    bool m_building = false;  // a Builder is building the file
     int m_batchDepth = 0;
     bool m_batchChecked = false;
     // Sections [0, m_unchanged) are on disk as in memory; m_offsets[i] is where section i starts
     // in the file and its last element is the file's end (RewriteTail only).
     size_t m_unchanged = 0;
     std::vector<int64_t> m_offsets;
+};
+
+// Builds a whole file anew, section by section, in place of everything it held: building needs
+// no lookups of keys and no text to parse. Each section is written to the disk as soon as it is
+// built, while its bytes are still in the cache, and its lines are kept in storage that the
+// built sections share until their first change: a large file is neither held twice nor read
+// back to be written. Nothing else may use the file until the build is finished.
+class IniFile::Builder final {
+public:
+    explicit Builder(IniFile& file);
+    ~Builder() { Finish(); }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+
+    // The position of the section of this name among those built, or npos.
+    size_t Find(std::string_view name);
+    // Adds a section at the end with its lines, keys trimmed and line breaks made blanks, and
+    // returns its position. No section built may have the name: a caller that does not know
+    // asks Find first.
+    size_t Add(std::string_view name, std::span<const Line> lines);
+    // Gives the section at position these lines in place of those it had. The lines may point
+    // into those of any section built.
+    void Replace(size_t position, std::span<const Line> lines);
+    // Fills lines with the lines of the section at position, as views valid until the build is
+    // finished.
+    void Lines(size_t position, std::vector<Line>& lines) const;
+    // Writes what is not on the disk yet. The destructor finishes a build not finished.
+    void Finish();
+
+    static constexpr size_t npos = SIZE_MAX;
+
+private:
+    void WriteChunk();
+    // Writes the section at position after those written.
+    void Append(size_t position);
+    // Enters the sections not yet in the file's index of names: a file built in one go is indexed
+    // in one tight pass, not between the building of its sections.
+    void Index();
+
+    IniFile& m_file;
+    bool m_finished = false;
+    int m_fd = -1;
+    bool m_ok = false;         // every write so far has succeeded
+    bool m_streaming = false;  // each section is written as it is built
+    std::string m_chunk;      // the text of the last sections built, not written yet
+    int64_t m_written = 0;    // bytes of the file written
+    // Where each section built starts in the file; the last element is where the next starts.
+    std::vector<int64_t> m_offsets;
+    // The first section whose lines were replaced after it was written: the file is written
+    // again from there when the build is finished.
+    size_t m_firstReplaced = npos;
+    size_t m_indexed = 0;  // sections [0, m_indexed) are in the file's index of names
 };
 
 template <class Visit>

@@ -30,13 +30,6 @@ bool IsName(std::string_view field, const char (&lowerName)[N]) {
     return true;
 }
 
-// Where a group's lines start in each array, and where they end.
-struct GroupAt {
-    size_t agents = 0, agentsEnd = 0;
-    size_t disallows = 0, disallowsEnd = 0;
-    size_t others = 0, othersEnd = 0;
-};
-
 }  // namespace
 
 RobotsField RobotsFieldOf(std::string_view field) {
@@ -69,14 +62,22 @@ std::optional<RobotsField> RobotsFieldOfLine(std::string_view line) {
     return RobotsFieldOf(RobotsFieldNameOfLine(line));
 }
 
-ParsedRobots ParseRobotsTxt(std::string_view text) {
-    ParsedRobots parsed;
-    // A Disallow line takes at least ten bytes with its line end, so this never grows: the bulk
-    // of a large file is never copied to a larger array, and what is reserved and never used is
-    // never touched.
-    parsed.disallowLines.reserve(text.size() / 10 + 1);
-    std::vector<GroupAt> at;
+void ForEachRobotsGroup(std::string_view text,
+                        const std::function<void(const RobotsGroup&)>& group,
+                        const std::function<void(const RobotsLine&)>& outside) {
+    // The lines of the group being read, handed over when it ends.
+    std::vector<RobotsLine> agents;
+    std::vector<RobotsLine> disallows;
+    std::vector<RobotsLine> others;
+    bool inGroup = false;
     bool inAgentRun = false;  // the last rule line seen was a User-agent line
+    const auto endGroup = [&] {
+        if (!inGroup) return;
+        group(RobotsGroup{agents, disallows, others});
+        agents.clear();
+        disallows.clear();
+        others.clear();
+    };
     ForEachTextLine(text, [&](int number, std::string_view raw) {
         const std::string_view line = TrimView(raw);
         if (line.empty() || line.front() == '#') return;
@@ -85,35 +86,58 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
         const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
         if (field == RobotsField::UserAgent) {
             if (!inAgentRun) {
-                const GroupAt g{parsed.agentLines.size(),    parsed.agentLines.size(),
-                                parsed.disallowLines.size(), parsed.disallowLines.size(),
-                                parsed.otherLines.size(),    parsed.otherLines.size()};
-                at.push_back(g);
+                endGroup();
+                inGroup = true;
             }
-            parsed.agentLines.push_back({TrimView(line.substr(colon + 1)), number});
-            at.back().agentsEnd = parsed.agentLines.size();
+            agents.push_back({TrimView(line.substr(colon + 1)), number});
             inAgentRun = true;
             return;
         }
         if (field == RobotsField::Disallow || field == RobotsField::Allow) inAgentRun = false;
-        if (at.empty() || IsSiteField(field)) {
-            parsed.outside.push_back({line, number});
-        } else if (field == RobotsField::Disallow) {
-            parsed.disallowLines.push_back({line.substr(colon + 1), number});
-            at.back().disallowsEnd = parsed.disallowLines.size();
-        } else {
-            parsed.otherLines.push_back({line, number});
-            at.back().othersEnd = parsed.otherLines.size();
-        }
+        if (!inGroup || IsSiteField(field))
+            outside({line, number});
+        else if (field == RobotsField::Disallow)
+            disallows.push_back({line.substr(colon + 1), number});
+        else
+            others.push_back({line, number});
     });
-    // The lines are all in place now: the groups can point into them.
+    endGroup();
+}
+
+ParsedRobots ParseRobotsTxt(std::string_view text) {
+    ParsedRobots parsed;
+    // A Disallow line takes at least ten bytes with its line end, so this never grows: the bulk
+    // of a large file is never copied to a larger array, and what is reserved and never used is
+    // never touched.
+    parsed.disallowLines.reserve(text.size() / 10 + 1);
+    // Where each group's lines start in each array; the groups point into the arrays once all
+    // lines are in place.
+    struct GroupAt {
+        size_t agents, disallows, others;
+    };
+    std::vector<GroupAt> at;
+    ForEachRobotsGroup(
+        text,
+        [&](const RobotsGroup& group) {
+            at.push_back({parsed.agentLines.size(), parsed.disallowLines.size(),
+                          parsed.otherLines.size()});
+            parsed.agentLines.insert(parsed.agentLines.end(), group.agents.begin(),
+                                     group.agents.end());
+            parsed.disallowLines.insert(parsed.disallowLines.end(), group.disallows.begin(),
+                                        group.disallows.end());
+            parsed.otherLines.insert(parsed.otherLines.end(), group.others.begin(),
+                                     group.others.end());
+        },
+        [&](const RobotsLine& line) { parsed.outside.push_back(line); });
+    at.push_back({parsed.agentLines.size(), parsed.disallowLines.size(), parsed.otherLines.size()});
     const std::span<const RobotsLine> agents(parsed.agentLines);
     const std::span<const RobotsLine> disallows(parsed.disallowLines);
     const std::span<const RobotsLine> others(parsed.otherLines);
-    parsed.groups.reserve(at.size());
-    for (const GroupAt& g : at)
-        parsed.groups.push_back({agents.subspan(g.agents, g.agentsEnd - g.agents),
-                                 disallows.subspan(g.disallows, g.disallowsEnd - g.disallows),
-                                 others.subspan(g.others, g.othersEnd - g.others)});
+    parsed.groups.reserve(at.size() - 1);
+    for (size_t g = 0; g + 1 < at.size(); ++g)
+        parsed.groups.push_back(
+            {agents.subspan(at[g].agents, at[g + 1].agents - at[g].agents),
+             disallows.subspan(at[g].disallows, at[g + 1].disallows - at[g].disallows),
+             others.subspan(at[g].others, at[g + 1].others - at[g].others)});
     return parsed;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -58,6 +59,14 @@ std::string_view RobotsFieldNameOfLine(std::string_view line);
 // line starts a new group (other lines, Crawl-delay among them, do not: RFC 9309). Lines end at
 // LF, CR LF or a lone CR; a byte-order mark at the start is skipped.
 ParsedRobots ParseRobotsTxt(std::string_view text);
+
+// Reads a robots.txt text as ParseRobotsTxt does, handing each group to group(const RobotsGroup&)
+// as soon as it ends and each line outside every group to outside(const RobotsLine&) where it
+// stands, all in file order. A group's spans are valid during the call only: a caller that is
+// done with a group when it ends reads a large file without holding all its lines.
+void ForEachRobotsGroup(std::string_view text,
+                        const std::function<void(const RobotsGroup&)>& group,
+                        const std::function<void(const RobotsLine&)>& outside);
 
 // Calls lineFound(number, line) for every line of text: number from 1, the line a view into text
 // without its end. Lines end at LF, CR LF or a lone CR (RFC 9309), so no text after a CR stays

@@ -1,8 +1,8 @@
 #include "rules/robots_reader.h"
 
+#include <cstdint>
 #include <deque>
-#include <memory_resource>
-#include <unordered_map>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/atomic_file.h"
@@ -28,9 +28,17 @@ std::string_view LookupKey(std::string_view agent, std::string& storage) {
 // Finds a user agent as CRecordFile::FindByUserAgent does (ignoring case, stopping at the first
 // malformed record), without going through the records for every User-agent line of the file.
 // What it finds is the agent as the database spells it. The names are copied once into one
-// buffer: an open looks up every agent of the file in three databases of hundreds of records.
+// buffer and the index is one flat table: an open looks up every agent of the file in three
+// databases of hundreds of records.
 class AgentIndex final {
 public:
+    struct Entry {
+        std::string_view key;       // the lookup key
+        std::string_view spelling;  // the agent as the database spells it
+        // The number that the session file gave the agent's section in this load, or npos.
+        size_t section = CSessionFile::Loader::npos;
+    };
+
     // forEachRecord(take) calls take(record) for each record of the database in order; the
     // records must stay where they are until the index is built.
     template <class ForEachRecord>
@@ -51,27 +59,30 @@ public:
         });
         // Reserved first, so the views below never move.
         m_names.reserve(bytes);
-        m_index.reserve(records.size());
+        m_entries.reserve(records.size());
+        Grow(records.size());
         for (const auto& [agent, longKey] : records) {
             const std::string_view spelling = Keep(agent);
-            m_index.emplace(longKey.empty() ? spelling : Keep(longKey), spelling);
+            Insert(longKey.empty() ? spelling : Keep(longKey), spelling);
         }
     }
-    // The database's spelling of the agent, or nullptr.
-    const std::string_view* Find(std::string_view agent) const {
+    // The agent's entry, or nullptr. Valid until an agent is appended.
+    Entry* Find(std::string_view agent) {
         std::string storage;
-        const auto it = m_index.find(LookupKey(TrimView(agent), storage));
-        return it == m_index.end() ? nullptr : &it->second;
+        return Lookup(LookupKey(TrimView(agent), storage));
     }
-    const std::string_view* Appended(const std::string& agent) {
+    // The entry of an agent just added to the database, or nullptr when it cannot be found
+    // there. Valid until the next agent is appended.
+    Entry* Appended(const std::string& agent) {
         if (!m_complete) return nullptr;
         std::string storage;
         const std::string_view key = LookupKey(agent, storage);
-        if (const auto it = m_index.find(key); it != m_index.end()) return &it->second;
+        if (Entry* entry = Lookup(key)) return entry;
         const std::string_view spelling = m_appended.emplace_back(agent);
         const std::string_view kept =
             key.data() == agent.data() ? spelling : m_appended.emplace_back(key);
-        return &m_index.emplace(kept, spelling).first->second;
+        Grow(m_entries.size() + 1);
+        return Insert(kept, spelling);
     }
 
 private:
@@ -80,14 +91,49 @@ private:
         m_names += text;
         return std::string_view(m_names).substr(at);
     }
+    // The slot of a key: where it is, or the empty slot where it would go.
+    size_t SlotOf(std::string_view key, uint32_t hash) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const uint64_t s = m_slots[slot];
+            if (s == 0) return slot;
+            if (static_cast<uint32_t>(s >> 32) == hash &&
+                EqualsNoCase(m_entries[(s & 0xFFFFFFFFu) - 1].key, key))
+                return slot;
+        }
+    }
+    Entry* Lookup(std::string_view key) {
+        const uint64_t s = m_slots[SlotOf(key, Hash(key))];
+        return s == 0 ? nullptr : &m_entries[(s & 0xFFFFFFFFu) - 1];
+    }
+    // The first record of a key wins.
+    Entry* Insert(std::string_view key, std::string_view spelling) {
+        const uint32_t hash = Hash(key);
+        const size_t slot = SlotOf(key, hash);
+        if (m_slots[slot] != 0) return &m_entries[(m_slots[slot] & 0xFFFFFFFFu) - 1];
+        m_entries.push_back({key, spelling});
+        m_slots[slot] = static_cast<uint64_t>(hash) << 32 | m_entries.size();
+        return &m_entries.back();
+    }
+    // Room for count entries with at least half the slots empty.
+    void Grow(size_t count) {
+        size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        if (size <= m_slots.size()) return;
+        m_slots.assign(size, 0);
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const uint32_t hash = Hash(m_entries[i].key);
+            m_slots[SlotOf(m_entries[i].key, hash)] = static_cast<uint64_t>(hash) << 32 | (i + 1);
+        }
+    }
+    static uint32_t Hash(std::string_view key) { return static_cast<uint32_t>(NoCaseHash{}(key)); }
 
     std::string m_names;
     std::deque<std::string> m_appended;  // agents added while reading; a deque never moves them
-    // The index's nodes side by side, freed at once.
-    std::pmr::monotonic_buffer_resource m_memory;
-    // Lookup key -> the agent as the database spells it.
-    std::pmr::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> m_index{
-        &m_memory};
+    std::vector<Entry> m_entries;
+    // Open addressing: the key's hash in the high half, its entry's index + 1 in the low half,
+    // 0 for an empty slot.
+    std::vector<uint64_t> m_slots;
     bool m_complete = true;
 };
 
@@ -136,10 +182,10 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
         return text;
     };
     const std::string knownText = databaseText(CAgentList::kKnownRobots);
-    const AgentIndex knownIndex(
+    AgentIndex knownIndex(
         [&knownText](auto&& take) { CRecordFile::ForEachRecord(knownText, take); });
     const std::string popularText = databaseText(CAgentList::kPopularEngines);
-    const AgentIndex popularIndex(
+    AgentIndex popularIndex(
         [&popularText](auto&& take) { CRecordFile::ForEachRecord(popularText, take); });
     CRecordFile user;
     user.Load(CAgentList::DatabaseFile(m_programDirectory, CAgentList::kUserDefined));
@@ -151,32 +197,28 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
     std::string text;
     outcome.readable = ReadTextFile(path, text);
 
-    std::vector<CSessionFile::LoadedAgent> agents;
-    std::pmr::monotonic_buffer_resource byNameMemory;  // its nodes side by side, freed at once
-    std::pmr::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName{
-        &byNameMemory};
-    // The section names that agents and byName point to when they are not the databases' own.
-    std::deque<std::string> sections;
     std::unordered_set<std::string> refused;
     std::unordered_set<std::string, NoCaseHash, NoCaseEqual> declined;
-    const ParsedRobots parsed = ParseRobotsTxt(text);
-    agents.reserve(parsed.agentLines.size());
-    byName.reserve(parsed.agentLines.size());
-    // Each User-agent line's agent and group, in file order, and how many groups each agent has.
-    std::vector<std::pair<size_t, const RobotsGroup*>> named;
-    named.reserve(parsed.agentLines.size());
-    std::vector<size_t> groupCount;
-    groupCount.reserve(parsed.agentLines.size());
-    for (const RobotsGroup& group : parsed.groups) {
+    std::vector<RobotsLine> outsideLines;
+    // Each group goes to the session file as soon as it ends, while its lines are in the cache.
+    CSessionFile::Loader loader(session);
+    // Whether an agent that no database entry stands for alone has a section: an unknown agent,
+    // or one whose section name is not its spelling. Until then, an entry's first agent has a
+    // section of its own, since entries differ in more than letter case.
+    bool shared = false;
+    const auto readGroup = [&](const RobotsGroup& group) {
         for (const RobotsLine& agentLine : group.agents) {
             const std::string_view agent = agentLine.value;
             // The first database that knows the agent gives its spelling.
-            const std::string_view* name = knownIndex.Find(agent);
-            if (!name) name = popularIndex.Find(agent);
-            if (!name) name = userIndex.Find(agent);
+            AgentIndex::Entry* entry = knownIndex.Find(agent);
+            if (!entry) entry = popularIndex.Find(agent);
+            if (!entry) entry = userIndex.Find(agent);
+            if (entry && entry->section != CSessionFile::Loader::npos) {
+                loader.Add(entry->section, {}, agent, group);
+                continue;
+            }
             std::string unknown;
-            std::string_view unknownName;
-            if (!name) {
+            if (!entry) {
                 unknown.assign(agent);
                 bool stored = false;
                 const bool carried = RobotRecord::CanCarry(unknown);
@@ -191,7 +233,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
                 }
                 if (stored) {
                     ++outcome.robotsAdded;
-                    name = userIndex.Appended(unknown);
+                    entry = userIndex.Appended(unknown);
                 } else if (carried && !accepted) {
                     // Only the database is left as it was: the agent's rules are the file's.
                     if (declined.insert(unknown).second) outcome.declinedAgents.push_back(unknown);
@@ -199,54 +241,39 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
                     // No record can hold it; its rules stay in the document all the same.
                     outcome.refusedAgents.push_back(unknown);
                 }
-                if (!name) name = &(unknownName = unknown);
             }
             // Agents that share a section name (one named in several groups, or long ones that
             // agree up to the cut) keep one section with all their paths.
             std::string normalised;
-            std::string_view section = *name;
+            std::string_view section = entry ? entry->spelling : std::string_view(unknown);
             if (section.size() > CSessionFile::kMaxAgentLength ||
                 TrimView(section).size() != section.size() ||
                 section.find_first_of("\r\n") != std::string_view::npos) {
                 normalised = CSessionFile::SectionOf(section);
                 section = normalised;
             }
-            auto it = byName.find(section);
-            if (it == byName.end()) {
-                // A name that is the databases' own spelling outlives the agents; another is
-                // kept here.
-                const bool ownSpelling = name != &unknownName && normalised.empty();
-                const std::string_view sectionName =
-                    ownSpelling ? section : std::string_view(sections.emplace_back(section));
-                it = byName.emplace(sectionName, agents.size()).first;
-                agents.push_back({sectionName, agent, {}});
-                groupCount.push_back(0);
-            }
-            named.emplace_back(it->second, &group);
-            ++groupCount[it->second];
+            size_t number = CSessionFile::Loader::npos;
+            if (!entry || !normalised.empty()) shared = true;
+            if (shared) number = loader.Find(section);
+            number = loader.Add(number, section, agent, group);
+            if (entry) entry->section = number;
         }
-    }
-    // Each agent's groups side by side in one array, in file order.
-    std::vector<const RobotsGroup*> groups(named.size());
-    std::vector<size_t> next(agents.size());
-    for (size_t i = 0, at = 0; i < agents.size(); at += groupCount[i], ++i) {
-        next[i] = at;
-        agents[i].groups = std::span(groups).subspan(at, groupCount[i]);
-    }
-    for (const auto& [agentIndex, group] : named) groups[next[agentIndex]++] = group;
+    };
+    ForEachRobotsGroup(text, readGroup,
+                       [&outsideLines](const RobotsLine& line) { outsideLines.push_back(line); });
     // An agent declined once and added at a later group has its record after all.
     std::erase_if(outcome.declinedAgents,
                   [&](const std::string& agent) { return userIndex.Find(agent) != nullptr; });
     // The lines outside every group in the order they are saved in: the rules before the first
     // group, then the lines that name the site (CRobotsWriter), each in file order.
     std::vector<std::string_view> outside;
-    outside.reserve(parsed.outside.size());
+    outside.reserve(outsideLines.size());
     for (const bool site : {false, true})
-        for (const RobotsLine& line : parsed.outside)
+        for (const RobotsLine& line : outsideLines)
             if (IsSiteField(RobotsFieldOfLine(line.value).value_or(RobotsField::Other)) == site)
                 outside.push_back(line.value);
     outcome.documentLines = outside.size();
-    session.ReplaceAll(agents, outside);
+    loader.Finish(outside);
     // The user-defined database writes itself back here if an agent was added.
     return outcome;
 }

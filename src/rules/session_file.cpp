@@ -56,32 +56,6 @@ void InIndexOrder(std::vector<std::pair<long long, std::string_view>>& numbered,
     }
 }
 
-// Numbered key names ("0", "1", ... or "Kept0", ...) back to back in one buffer that is sized
-// first and never moves, so that INI lines can point into it.
-class KeyNames final {
-public:
-    KeyNames(std::string_view prefix, size_t count) {
-        m_text.reserve(count * (prefix.size() + 7));
-        std::vector<size_t> ends;
-        ends.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            m_text += prefix;
-            m_text += std::to_string(i);
-            ends.push_back(m_text.size());
-        }
-        m_names.reserve(count);
-        for (size_t i = 0, at = 0; i < count; at = ends[i], ++i)
-            m_names.emplace_back(m_text.data() + at, ends[i] - at);
-    }
-    KeyNames(const KeyNames&) = delete;
-    KeyNames& operator=(const KeyNames&) = delete;
-    std::string_view operator[](size_t i) const { return m_names[i]; }
-
-private:
-    std::string m_text;
-    std::vector<std::string_view> m_names;
-};
-
 }  // namespace
 
 CSessionFile::CSessionFile(std::string path)
@@ -199,58 +173,82 @@ void CSessionFile::DropKeptLines(std::string_view agent) {
     if (m_file.GetInt(section, kKeptCount, -1) >= 0) m_file.WriteInt(section, kKeptCount, -1);
 }
 
-void CSessionFile::ReplaceAll(const std::vector<LoadedAgent>& agents,
-                              std::span<const std::string_view> documentLines) {
-    // An agent's paths and kept lines are read from the parsed file's own arrays, group by
-    // group: a large file's lines are not gathered into lists of their own first.
-    const auto count = [](const LoadedAgent& agent, auto lines) {
-        size_t n = 0;
-        for (const RobotsGroup* group : agent.groups) n += (group->*lines).size();
-        return n;
-    };
-    size_t longest = 0;
-    size_t longestKept = 0;
-    for (const LoadedAgent& agent : agents) {
-        longest = std::max(longest, count(agent, &RobotsGroup::disallows));
-        longestKept = std::max(longestKept, count(agent, &RobotsGroup::others));
+void CSessionFile::Loader::KeyNames::Make(size_t count) {
+    for (size_t i = m_ends.size(); i < count; ++i) {
+        m_text += m_prefix;
+        m_text += std::to_string(i);
+        m_ends.push_back(m_text.size());
     }
-    const KeyNames number("", longest);
-    const KeyNames kept(kKeptPrefix, longestKept);
-    const KeyNames outside(kOutsidePrefix, documentLines.size());
-    // The count key of a list of n lines: the number in the key name of its last line.
-    const auto addCount = [](std::vector<IniFile::Line>& lines, const KeyNames& keys,
-                             std::string_view prefix, std::string_view countKey, size_t n) {
-        if (n > 0) lines.push_back({countKey, keys[n - 1].substr(prefix.size())});
+}
+
+CSessionFile::Loader::Loader(CSessionFile& session)
+    : m_builder(session.m_file), m_numbers(""), m_keptKeys(kKeptPrefix) {}
+
+size_t CSessionFile::Loader::Add(size_t agent, std::string_view section,
+                                 std::string_view userAgent, const RobotsGroup& group) {
+    const bool named = agent != npos;
+    const Counts counts = named ? m_counts[agent] : Counts{};
+    // An agent named again keeps what it had: its paths come first and its kept lines after
+    // those it had, numbered on from there.
+    const size_t paths = counts.paths + group.disallows.size();
+    const size_t kept = counts.kept + group.others.size();
+    const auto put = [&](std::string_view key, std::string_view value) {
+        m_lines.push_back({key, value});
     };
-    // The document's own lines come first: they never change while the document is open, and
-    // the session file is rewritten from the first section that changed. An empty agent's lines
-    // join the same section.
-    const size_t documentSections = documentLines.empty() ? 0 : 1;
-    m_file.ReplaceSections(documentSections + agents.size(),
-                           [&](size_t i, std::vector<IniFile::Line>& lines) -> std::string_view {
-                               if (i < documentSections) {
-                                   for (size_t k = 0; k < documentLines.size(); ++k)
-                                       lines.push_back({outside[k], documentLines[k]});
-                                   addCount(lines, outside, kOutsidePrefix, kOutsideCount,
-                                            documentLines.size());
-                                   lines.push_back({{}, {}, true});
-                                   return kDocumentSection;
-                               }
-                               const LoadedAgent& agent = agents[i - documentSections];
-                               lines.push_back({kUserAgent, agent.userAgent});
-                               size_t paths = 0;
-                               for (const RobotsGroup* group : agent.groups)
-                                   for (const RobotsLine& path : group->disallows)
-                                       lines.push_back({number[paths++], path.value});
-                               addCount(lines, number, {}, kListCount, paths);
-                               size_t keptLines = 0;
-                               for (const RobotsGroup* group : agent.groups)
-                                   for (const RobotsLine& line : group->others)
-                                       lines.push_back({kept[keptLines++], line.value});
-                               addCount(lines, kept, kKeptPrefix, kKeptCount, keptLines);
-                               if (paths > 0 || keptLines > 0) lines.push_back({{}, {}, true});
-                               return CutView(agent.name, kMaxAgentLength);
-                           });
+    m_numbers.Make(paths);
+    m_keptKeys.Make(kept);
+    m_lines.clear();
+    if (named) {
+        // UserAgent, the paths, ListCount when there are paths, the kept lines.
+        m_builder.Lines(agent, m_before);
+        m_lines.push_back(m_before.front());
+        for (size_t i = 0; i < counts.paths; ++i) put(m_numbers[i], m_before[1 + i].value);
+    } else {
+        put(kUserAgent, userAgent);
+    }
+    for (size_t i = 0; i < group.disallows.size(); ++i)
+        put(m_numbers[counts.paths + i], group.disallows[i].value);
+    // The count key of a list of n lines: the number in the key name of its last line.
+    if (paths > 0) put(kListCount, m_numbers[paths - 1]);
+    if (named) {
+        const size_t keptAt = 1 + counts.paths + (counts.paths > 0 ? 1 : 0);
+        for (size_t i = 0; i < counts.kept; ++i)
+            put(m_keptKeys[i], m_before[keptAt + i].value);
+    }
+    for (size_t i = 0; i < group.others.size(); ++i)
+        put(m_keptKeys[counts.kept + i], group.others[i].value);
+    if (kept > 0) put(kKeptCount, m_keptKeys[kept - 1].substr(kKeptPrefix.size()));
+    if (paths > 0 || kept > 0) m_lines.push_back({{}, {}, true});
+    if (named) {
+        m_builder.Replace(agent, m_lines);
+    } else {
+        agent = m_builder.Add(CutView(section, kMaxAgentLength), m_lines);
+        m_counts.resize(agent + 1);
+    }
+    m_counts[agent] = {paths, kept};
+    return agent;
+}
+
+void CSessionFile::Loader::Finish(std::span<const std::string_view> documentLines) {
+    if (!documentLines.empty()) {
+        // The section of the empty name, last: its Sitemap lines may follow every group. An
+        // agent with the empty name has its lines there too.
+        KeyNames outside(kOutsidePrefix);
+        outside.Make(documentLines.size());
+        const size_t position = m_builder.Find(kDocumentSection);
+        m_lines.clear();
+        if (position != npos) m_builder.Lines(position, m_lines);
+        for (size_t i = 0; i < documentLines.size(); ++i)
+            m_lines.push_back({outside[i], documentLines[i]});
+        m_lines.push_back(
+            {kOutsideCount, outside[documentLines.size() - 1].substr(kOutsidePrefix.size())});
+        m_lines.push_back({{}, {}, true});
+        if (position != npos)
+            m_builder.Replace(position, m_lines);
+        else
+            m_builder.Add(kDocumentSection, m_lines);
+    }
+    m_builder.Finish();
 }
 
 void CSessionFile::Reset() {

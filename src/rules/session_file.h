@@ -21,15 +21,6 @@ public:
     // Values come back cut to this many characters less one.
     static constexpr size_t kValueBuffer = 600;
 
-    // An agent's rules as a loaded robots.txt gives them: the groups that name it, in file
-    // order (a group named twice counts twice). Its paths are their Disallow values and its kept
-    // lines their other lines (Allow, ...), group after group. The groups must outlive the call.
-    struct LoadedAgent {
-        std::string_view name;       // the section name: the spelling the databases gave
-        std::string_view userAgent;  // as written in the file
-        std::span<const RobotsGroup* const> groups;
-    };
-
     // An agent's stored rules as ForEachStoredList gives them. The views are valid during the
     // call only, and only until the session file is used again.
     struct StoredRules {
@@ -69,10 +60,8 @@ public:
     void Forget(std::string_view agent);
     // Drops the agent's kept lines, its stored list staying: rules the user chose to replace.
     void DropKeptLines(std::string_view agent);
-    // Replaces every section with the agents of a loaded file, in their order, and the file's
-    // lines outside every group.
-    void ReplaceAll(const std::vector<LoadedAgent>& agents,
-                    std::span<const std::string_view> documentLines = {});
+    // Replaces every section with a robots.txt being read.
+    class Loader;
     // Forgets every agent and deletes the file (the next flush creates it again).
     void Reset();
     // Writes what changed. False when the file could not be written.
@@ -110,6 +99,64 @@ private:
     bool m_haveKeptCount = false;
     std::vector<std::string_view> m_paths;
     std::vector<std::string_view> m_kept;
+};
+
+// Replaces every section of a session file with the agents of a robots.txt being read, group by
+// group as the file gives them, and the file's lines outside every group. Each agent's section is
+// built, and written, as soon as the group that first names it ends: a large file is never held
+// as lists of lines first. Nothing else may use the session file until the load is finished.
+class CSessionFile::Loader final {
+public:
+    explicit Loader(CSessionFile& session);
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    static constexpr size_t npos = IniFile::Builder::npos;
+
+    // The number of the agent whose section is named section (a name of at most
+    // kMaxAgentLength characters), or npos when no group has named it yet.
+    size_t Find(std::string_view section) {
+        return m_builder.Find(CutView(section, kMaxAgentLength));
+    }
+    // Adds a group's Disallow values (its paths) and its other lines (its kept lines) to an
+    // agent's section, after those of the groups before, and returns the agent's number. agent
+    // is the number that Add or Find gave, or npos for an agent that no group has named yet: its
+    // section is then section, with userAgent as written in the file. A group that names one
+    // agent twice gives it its lines twice.
+    size_t Add(size_t agent, std::string_view section, std::string_view userAgent,
+               const RobotsGroup& group);
+    // Ends the load with the file's lines outside every group, in the order they are saved in.
+    void Finish(std::span<const std::string_view> documentLines);
+
+private:
+    // Numbered key names ("0", "1", ... or "Kept0", ...), made as they are first needed.
+    class KeyNames final {
+    public:
+        explicit KeyNames(std::string_view prefix) : m_prefix(prefix) {}
+        // Makes the names of keys [0, count); the views that operator[] gave before may move.
+        void Make(size_t count);
+        std::string_view operator[](size_t i) const {
+            const size_t start = i == 0 ? 0 : m_ends[i - 1];
+            return std::string_view(m_text).substr(start, m_ends[i] - start);
+        }
+
+    private:
+        std::string_view m_prefix;
+        std::string m_text;
+        std::vector<size_t> m_ends;
+    };
+    // How many paths and kept lines an agent's section holds.
+    struct Counts {
+        size_t paths = 0;
+        size_t kept = 0;
+    };
+
+    IniFile::Builder m_builder;
+    std::vector<Counts> m_counts;  // by agent number
+    KeyNames m_numbers;
+    KeyNames m_keptKeys;
+    std::vector<IniFile::Line> m_lines;  // the section being built
+    std::vector<IniFile::Line> m_before;  // the lines it had, for an agent named again
 };
 
 template <class VisitLines>

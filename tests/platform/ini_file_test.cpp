@@ -131,42 +131,66 @@ TEST_F(IniFileTest, RewriteTailGivesTheSameFileAsReplace) {
 }
 
 // A file built in one go (as an opened document's session is) reads and changes as the same file
-// written key by key: with a name given twice, a key to trim, a value with a line break, a large
-// indexed section, more sections than one block of shared storage holds and one larger than a
-// block.
+// written key by key: with a key to trim, a value with a line break, a large indexed section,
+// more sections than one block of shared storage holds and one larger than a block; and with
+// names put again, whose lines then replace those they had: an earlier section, the last one
+// while its text is still to be written, and the last one once it is on the disk.
 TEST_F(IniFileTest, ABuiltFileReadsAndChangesAsAWrittenOne) {
     struct Written {
-        std::string section, key, value;
+        std::string key, value;
     };
-    std::vector<Written> lines{{"Twice", " k ", "first"}, {"Break", "v", "a\r\nb"}};
-    for (int i = 0; i < 40; ++i) lines.push_back({"Large", std::to_string(i), "/large/"});
+    // Each run gives lines of one section; a name given again adds its lines to those it had
+    // (the section's lines, read back, and the run's replace them).
+    using Runs = std::vector<std::pair<std::string, std::vector<Written>>>;
+    // Builds the runs and writes the same lines key by key into a file of its own.
+    const auto build = [](IniFile& built, IniFile& written, const Runs& runs) {
+        IniFile::Builder builder(built);
+        std::vector<IniFile::Line> lines;
+        for (const auto& [section, run] : runs) {
+            const size_t position = builder.Find(section);
+            lines.clear();
+            if (position != IniFile::Builder::npos) builder.Lines(position, lines);
+            for (const Written& line : run) {
+                lines.push_back({line.key, line.value});
+                written.WriteString(section, line.key, line.value);
+            }
+            if (position == IniFile::Builder::npos)
+                builder.Add(section, lines);
+            else
+                builder.Replace(position, lines);
+        }
+    };
+    Runs runs{{"Twice", {{" k ", "first"}}}, {"Break", {{"v", "a\r\nb"}}}, {"Large", {}}};
+    for (int i = 0; i < 40; ++i) runs.back().second.push_back({std::to_string(i), "/large/"});
+    runs.push_back({"Large", {{"40", "/again/"}}});
     for (int s = 0; s < 2000; ++s)
-        lines.push_back({"S" + std::to_string(s), "0", std::string(200, 'a' + s % 26)});
-    lines.push_back({"Twice", "k2", "second"});
-    lines.push_back({"Huge", "0", std::string(300 * 1024, 'h')});
+        runs.push_back({"S" + std::to_string(s), {{"0", std::string(200, 'a' + s % 26)}}});
+    runs.push_back({"Huge", {{"0", std::string(300 * 1024, 'h')}}});
+    runs.push_back({"Huge", {{"1", "more"}}});
 
     const std::string builtPath = sandbox.Scratch() + "built.ini";
     IniFile built(builtPath, IniFile::FlushMode::RewriteTail);
-    IniFile written(path);
-    // Sections in order of first appearance; each call gives one run of lines of one section.
-    std::vector<std::pair<size_t, size_t>> runs;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (runs.empty() || lines[runs.back().first].section != lines[i].section)
-            runs.emplace_back(i, i);
-        runs.back().second = i + 1;
-        written.WriteString(lines[i].section, lines[i].key, lines[i].value);
+    {
+        // An earlier section put again: the file is written again from there.
+        IniFile written(sandbox.Scratch() + "twice.ini");
+        Runs twice = runs;
+        twice.push_back({"Twice", {{"k2", "second"}}});
+        build(built, written, twice);
+        ASSERT_TRUE(written.Flush());
+        EXPECT_EQ(ReadBytes(builtPath), ReadBytes(written.Path()));
+        EXPECT_EQ(built.GetString("Twice", "k2"), "second");
     }
-    built.ReplaceSections(runs.size(), [&](size_t r, std::vector<IniFile::Line>& out) {
-        for (size_t i = runs[r].first; i < runs[r].second; ++i)
-            out.push_back({lines[i].key, lines[i].value});
-        return std::string_view(lines[runs[r].first].section);
-    });
+    // The last section put again, in the text still to write and once it is on the disk: the
+    // file is written once, as it is built.
+    IniFile written(path);
+    build(built, written, runs);
     ASSERT_TRUE(written.Flush());
     EXPECT_EQ(ReadBytes(builtPath), ReadBytes(path));
     EXPECT_EQ(built.GetString("twice", "K"), "first");
-    EXPECT_EQ(built.GetString("Twice", "k2"), "second");
     EXPECT_EQ(built.GetString("Break", "v"), "a  b");
     EXPECT_EQ(built.GetString("Large", "39"), "/large/");
+    EXPECT_EQ(built.GetString("Large", "40"), "/again/");
+    EXPECT_EQ(built.GetString("Huge", "1"), "more");
     EXPECT_EQ(built.GetString("S1999", "0"), std::string(200, 'a' + 1999 % 26));
     EXPECT_EQ(built.GetString("Huge", "0").size(), 300u * 1024);
 

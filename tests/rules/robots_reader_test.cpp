@@ -100,6 +100,28 @@ TEST_F(RobotsReaderTest, SessionLayoutAndDatabaseSpelling) {
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/x"});
 }
 
+// An agent named again, in a later group or twice in one, has one section with all its paths
+// and then all its kept lines, each in file order. The lines outside every group come last,
+// after those of an agent with the empty name.
+TEST_F(RobotsReaderTest, AnAgentNamedAgainHasOneSectionInFileOrder) {
+    sandbox.WriteFile("userbots.rdb", "");
+    ExpectUnknown("", kIdNo);
+    LoadText("User-agent: ExampleBot\nDisallow: /a\nCrawl-delay: 1\n"
+             "User-agent: *\nUser-agent: *\nDisallow: /s\n"
+             "User-agent:\nDisallow: /e\nSitemap: https://x.example/map.xml\n"
+             "User-agent: examplebot\nDisallow: /b\nAllow: /b/c\n");
+    EXPECT_EQ(ReadBytes(store.SessionFile()),
+              "[ExampleBot]\r\nUserAgent=ExampleBot\r\n0= /a\r\n1= /b\r\nListCount=1\r\n"
+              "Kept0=Crawl-delay: 1\r\nKept1=Allow: /b/c\r\nKeptCount=1\r\n\r\n"
+              "[*]\r\nUserAgent=*\r\n0= /s\r\n1= /s\r\nListCount=1\r\n\r\n"
+              "[]\r\nUserAgent=\r\n0= /e\r\nListCount=0\r\n\r\n"
+              "Outside0=Sitemap: https://x.example/map.xml\r\nOutsideCount=0\r\n\r\n");
+    EXPECT_EQ(Generated(),
+              "# H\n\nUser-agent: ExampleBot\nDisallow: /a\nDisallow: /b\nCrawl-delay: 1\n"
+              "Allow: /b/c\n\nUser-agent: *\nDisallow: /s\nDisallow: /s\n\n"
+              "Sitemap: https://x.example/map.xml");
+}
+
 TEST_F(RobotsReaderTest, LineRules) {
     struct Case {
         std::string input;

@@ -234,8 +234,7 @@ TEST_F(RuleStoreTest, TheStatusAreaCountsAnAgentsKeptLines) {
     const LoadedRobots file(
         "User-agent: Googlebot\nDisallow:/g\nAllow: /g/ok\nCrawl-delay: 5\nallow: /g/x\n"
         "User-agent: bingbot\nAllow: /\nUser-agent: Plain\nDisallow:/p\n");
-    store.Session().ReplaceAll(
-        {file.Agent("Googlebot", 0), file.Agent("bingbot", 1), file.Agent("Plain", 2)});
+    file.LoadInto(store.Session(), {{"Googlebot", 0}, {"bingbot", 1}, {"Plain", 2}});
     store.OnAgentChanged("Googlebot", 0);
     store.OnAgentChanged("bingbot", 1);
     store.OnAgentChanged("Plain", 2);

@@ -34,7 +34,7 @@ TEST_F(SessionFileTest, AStoredListKeepsItsKeyOrderAndStaleKeysAreNeverRead) {
 TEST_F(SessionFileTest, ALoadedFileReplacesEverythingInItsOwnLayout) {
     session.StoreList("Old", 0, {"/old/"});
     const LoadedRobots file("User-agent: googlebot\nDisallow: /x\nDisallow:\n\nUser-agent: *\n");
-    session.ReplaceAll({file.Agent("Googlebot", 0), file.Agent("*", 1)});
+    file.LoadInto(session, {{"Googlebot", 0}, {"*", 1}});
     EXPECT_EQ(Text(),
               "[Googlebot]\r\nUserAgent=googlebot\r\n0= /x\r\n1=\r\nListCount=1\r\n\r\n"
               "[*]\r\nUserAgent=*\r\n");
@@ -58,20 +58,19 @@ TEST_F(SessionFileTest, ForgetAndResetRemoveTheLists) {
 }
 
 // A loaded file's other lines: Kept keys in the agent's section, Outside keys in the section of
-// the empty name, which no robot has.
+// the empty name, which no robot has, after every agent.
 TEST_F(SessionFileTest, KeptLinesHaveKeysOfTheirOwn) {
     const std::vector<std::string_view> outside{"Sitemap: https://s.example/map.xml"};
     const LoadedRobots file(
         "User-agent: googlebot\nDisallow:/x\nAllow: /x/y\nCrawl-delay: 5\n\n"
         "User-agent: bingbot\nAllow: /\n\nUser-agent: *\n");
-    session.ReplaceAll({file.Agent("Googlebot", 0), file.Agent("bingbot", 1), file.Agent("*", 2)},
-                       outside);
+    file.LoadInto(session, {{"Googlebot", 0}, {"bingbot", 1}, {"*", 2}}, outside);
     EXPECT_EQ(Text(),
-              "[]\r\nOutside0=Sitemap: https://s.example/map.xml\r\nOutsideCount=0\r\n\r\n"
               "[Googlebot]\r\nUserAgent=googlebot\r\n0=/x\r\nListCount=0\r\n"
               "Kept0=Allow: /x/y\r\nKept1=Crawl-delay: 5\r\nKeptCount=1\r\n\r\n"
               "[bingbot]\r\nUserAgent=bingbot\r\nKept0=Allow: /\r\nKeptCount=0\r\n\r\n"
-              "[*]\r\nUserAgent=*\r\n");
+              "[*]\r\nUserAgent=*\r\n"
+              "[]\r\nOutside0=Sitemap: https://s.example/map.xml\r\nOutsideCount=0\r\n\r\n");
     EXPECT_EQ(session.DocumentLines(),
               std::vector<std::string>{"Sitemap: https://s.example/map.xml"});
     EXPECT_EQ(session.KeptLines("GOOGLEBOT"),
@@ -94,7 +93,7 @@ TEST_F(SessionFileTest, ForgetLeavesTheKeptLines) {
     const std::vector<std::string_view> outside{"Host: h.example"};
     const LoadedRobots file(
         "User-agent: A\nDisallow:/a\nAllow: /a/b\nUser-agent: B\nDisallow:/b\n");
-    session.ReplaceAll({file.Agent("A", 0), file.Agent("B", 1)}, outside);
+    file.LoadInto(session, {{"A", 0}, {"B", 1}}, outside);
     session.StoreList("", 0, {"/unnamed"});
     session.Forget("A");
     session.Forget("B");
@@ -103,7 +102,7 @@ TEST_F(SessionFileTest, ForgetLeavesTheKeptLines) {
     EXPECT_EQ(session.ReadList("A"), std::nullopt);
     EXPECT_EQ(session.KeptLines("A"), std::vector<std::string>{"Allow: /a/b"});
     EXPECT_EQ(session.UsedCount("A"), 0);
-    EXPECT_EQ(session.SectionNames(), (std::vector<std::string>{"", "A"}));
+    EXPECT_EQ(session.SectionNames(), (std::vector<std::string>{"A", ""}));
     EXPECT_EQ(session.DocumentLines(), std::vector<std::string>{"Host: h.example"});
     EXPECT_EQ(session.ReadList(""), std::nullopt);
     session.StoreList("a", 1, {"/again"});

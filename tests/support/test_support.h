@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -27,26 +32,31 @@ inline std::vector<std::string> SplitStatusText(const std::string& text) {
     return lines;
 }
 
-// A robots.txt text parsed, whose groups become loaded agents as a read file gives them to the
-// session file.
+// A robots.txt text parsed, whose groups are loaded into a session file as a read file gives
+// them.
 class LoadedRobots final {
 public:
     explicit LoadedRobots(std::string text)
-        : m_text(std::move(text)), m_parsed(ParseRobotsTxt(m_text)) {
-        for (const RobotsGroup& group : m_parsed.groups) m_groups.push_back(&group);
-    }
+        : m_text(std::move(text)), m_parsed(ParseRobotsTxt(m_text)) {}
     LoadedRobots(const LoadedRobots&) = delete;
     LoadedRobots& operator=(const LoadedRobots&) = delete;
-    // The agent of group i under the section name given, written as the group's first agent.
-    CSessionFile::LoadedAgent Agent(std::string_view name, size_t group) const {
-        return {name, m_parsed.groups.at(group).agents.front().value,
-                std::span(m_groups).subspan(group, 1)};
+    // Replaces the session with groups in the order given, each as the agent of the section name
+    // given (one agent for a name given twice), written as the group's first agent; then the
+    // lines outside every group.
+    void LoadInto(CSessionFile& session,
+                  std::initializer_list<std::pair<std::string_view, size_t>> groups,
+                  std::span<const std::string_view> outside = {}) const {
+        CSessionFile::Loader loader(session);
+        for (const auto& [name, group] : groups) {
+            const RobotsGroup& g = m_parsed.groups.at(group);
+            loader.Add(loader.Find(name), name, g.agents.front().value, g);
+        }
+        loader.Finish(outside);
     }
 
 private:
     std::string m_text;
     ParsedRobots m_parsed;
-    std::vector<const RobotsGroup*> m_groups;
 };
 
 // The message that refuses a path already in the disallow list.
