@@ -2,7 +2,8 @@
 // figure beside a bare pass that splits the same bytes into lines, measured in the same run.
 // Open and save must stay linear in the file's size and within a small factor of that pass. The
 // "Kept" figures are for a file whose groups also have Allow and Crawl-delay lines, with Sitemap
-// lines between them: lines that the document keeps besides the Disallow lists.
+// lines between them: lines that the document keeps besides the Disallow lists. "NamedAgain" is
+// for a file that names each of its agents in many groups.
 #include <malloc.h>
 
 #include <QTemporaryDir>
@@ -20,13 +21,16 @@ constexpr int kPathsPerAgent = 20;
 std::string AgentName(int i) { return "ExampleCrawler-" + std::to_string(i); }
 
 // A program folder whose known robots hold every agent of the file (no questions asked), and a
-// robots.txt of about the size asked for.
+// robots.txt of about the size asked for. With agents > 0, the groups name that many agents in
+// turn, each in group after group.
 struct Site {
-    explicit Site(size_t kib, bool kept = false) {
+    explicit Site(size_t kib, bool kept = false, int agents = 0) {
         std::string robots, file = "# A large site\n";
         for (int a = 0; file.size() < kib * 1024; ++a) {
-            robots += "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) + "\xFF\xFF\xFF\xFF\r\n";
-            file += "\nUser-agent: " + AgentName(a) + "\n";
+            if (agents == 0 || a < agents)
+                robots += "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) +
+                          "\xFF\xFF\xFF\xFF\r\n";
+            file += "\nUser-agent: " + AgentName(agents == 0 ? a : a % agents) + "\n";
             for (int p = 0; p < kPathsPerAgent; ++p) {
                 file += "Disallow: /area-" + std::to_string(p) + "/private/\n";
                 if (kept && p % 4 == 0)
@@ -122,6 +126,14 @@ void BM_OpenAndSaveKept(benchmark::State& state) {
     Finish(state, site);
 }
 
+// Ten agents, each named in every tenth group.
+void BM_OpenNamedAgain(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)), false, 10);
+    Document doc(site);
+    for (auto _ : state) Open(site, doc.document);
+    Finish(state, site);
+}
+
 // The heap that an open document holds, as a multiple of the file's size.
 void BM_OpenMemory(benchmark::State& state) {
     const Site site(static_cast<size_t>(state.range(0)));
@@ -157,5 +169,6 @@ BENCHMARK(BM_Open) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSave) VANTOR_SIZES;
 BENCHMARK(BM_OpenKept) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSaveKept) VANTOR_SIZES;
+BENCHMARK(BM_OpenNamedAgain) VANTOR_SIZES;
 BENCHMARK(BM_OpenMemory)->Arg(512)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);

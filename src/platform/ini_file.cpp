@@ -507,10 +507,11 @@ IniFile::Builder::Builder(IniFile& file) : m_file(file) {
     m_ok = m_streaming = m_fd >= 0;
 }
 
-void IniFile::Builder::WriteChunk() {
-    m_ok = m_ok && WriteAt(m_fd, m_chunk, static_cast<off_t>(m_written));
-    m_written += static_cast<int64_t>(m_chunk.size());
-    m_chunk.clear();
+void IniFile::Builder::WriteChunk(size_t bytes) {
+    m_ok = m_ok && WriteAt(m_fd, std::string_view(m_chunk).substr(0, bytes),
+                           static_cast<off_t>(m_written));
+    m_written += static_cast<int64_t>(bytes);
+    m_chunk.erase(0, bytes);
 }
 
 void IniFile::Builder::Index() {
@@ -546,29 +547,31 @@ void IniFile::Builder::Replace(size_t position, std::span<const Line> lines) {
     Section& section = *m_file.m_sections[position];
     section.ForgetLines();
     m_file.AddShared(section, lines);
-    if (!m_streaming) return;
-    if (position + 1 < m_file.m_sections.size()) {
-        // An earlier section: the file is written again from there when the build is finished.
-        WriteChunk();
-        m_streaming = false;
-        m_firstReplaced = position;
+    if (m_streaming && position + 1 == m_file.m_sections.size()) {
+        // The last section is written again where it started.
+        const int64_t start = m_offsets[position];
+        if (start >= m_written) {
+            m_chunk.resize(static_cast<size_t>(start - m_written));
+        } else {
+            m_chunk.clear();
+            m_written = start;
+        }
+        Append(position);
         return;
     }
-    // The last section (an agent named twice in a row) is written again where it started.
-    const int64_t start = m_offsets[position];
-    if (start >= m_written) {
-        m_chunk.resize(static_cast<size_t>(start - m_written));
-    } else {
-        m_chunk.clear();
-        m_written = start;
+    // An earlier one: the file is written again from there when the build is finished.
+    if (m_streaming) {
+        WriteChunk(m_chunk.size());
+        m_streaming = false;
     }
-    Append(position);
+    m_firstReplaced = std::min(m_firstReplaced, position);
 }
 
 void IniFile::Builder::Append(size_t position) {
     IniFile::AppendSection(m_chunk, *m_file.m_sections[position]);
-    constexpr size_t kChunk = 64 * 1024;
-    if (m_chunk.size() >= kChunk) WriteChunk();
+    // The file is written in whole blocks at offsets that are multiples of the block: the page
+    // cache then holds it in large pieces, with less to look up and to mark for each write.
+    if (m_chunk.size() >= kBlock) WriteChunk(m_chunk.size() / kBlock * kBlock);
 }
 
 void IniFile::Builder::Lines(size_t position, std::vector<Line>& lines) const {
@@ -585,7 +588,7 @@ void IniFile::Builder::Finish() {
     Index();
     if (m_streaming) {
         m_offsets.push_back(m_written + static_cast<int64_t>(m_chunk.size()));
-        WriteChunk();
+        WriteChunk(m_chunk.size());
         m_ok = m_ok && ::ftruncate(m_fd, static_cast<off_t>(m_written)) == 0;
     }
     if (m_fd >= 0) ::close(m_fd);

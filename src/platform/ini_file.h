@@ -235,7 +235,10 @@ public:
     static constexpr size_t npos = SIZE_MAX;
 
 private:
-    void WriteChunk();
+    // Sections are written in blocks of this many bytes.
+    static constexpr size_t kBlock = 256 * 1024;
+    // Writes the first bytes of the text not written yet.
+    void WriteChunk(size_t bytes);
     // Writes the section at position after those written.
     void Append(size_t position);
     // Enters the sections not yet in the file's index of names: a file built in one go is indexed

@@ -62,46 +62,49 @@ std::optional<RobotsField> RobotsFieldOfLine(std::string_view line) {
     return RobotsFieldOf(RobotsFieldNameOfLine(line));
 }
 
+void RobotsGroupReader::EndGroup() {
+    if (!m_inGroup) return;
+    m_group(RobotsGroup{m_agents, m_disallows, m_others});
+    m_agents.clear();
+    m_disallows.clear();
+    m_others.clear();
+}
+
+void RobotsGroupReader::Line(int number, std::string_view raw) {
+    const std::string_view line = TrimView(raw);
+    if (line.empty() || line.front() == '#') return;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
+    if (field == RobotsField::UserAgent) {
+        if (!m_inAgentRun) {
+            EndGroup();
+            m_inGroup = true;
+        }
+        m_agents.push_back({TrimView(line.substr(colon + 1)), number});
+        m_inAgentRun = true;
+        return;
+    }
+    if (field == RobotsField::Disallow || field == RobotsField::Allow) m_inAgentRun = false;
+    if (!m_inGroup || IsSiteField(field))
+        m_outside({line, number});
+    else if (field == RobotsField::Disallow)
+        m_disallows.push_back({line.substr(colon + 1), number});
+    else
+        m_others.push_back({line, number});
+}
+
+void RobotsGroupReader::Feed(std::string_view text, bool whole) {
+    m_lines.Feed(text, whole, [this](int number, std::string_view raw) { Line(number, raw); });
+    if (!whole) return;
+    EndGroup();
+    m_inGroup = false;
+}
+
 void ForEachRobotsGroup(std::string_view text,
                         const std::function<void(const RobotsGroup&)>& group,
                         const std::function<void(const RobotsLine&)>& outside) {
-    // The lines of the group being read, handed over when it ends.
-    std::vector<RobotsLine> agents;
-    std::vector<RobotsLine> disallows;
-    std::vector<RobotsLine> others;
-    bool inGroup = false;
-    bool inAgentRun = false;  // the last rule line seen was a User-agent line
-    const auto endGroup = [&] {
-        if (!inGroup) return;
-        group(RobotsGroup{agents, disallows, others});
-        agents.clear();
-        disallows.clear();
-        others.clear();
-    };
-    ForEachTextLine(text, [&](int number, std::string_view raw) {
-        const std::string_view line = TrimView(raw);
-        if (line.empty() || line.front() == '#') return;
-        const size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return;
-        const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
-        if (field == RobotsField::UserAgent) {
-            if (!inAgentRun) {
-                endGroup();
-                inGroup = true;
-            }
-            agents.push_back({TrimView(line.substr(colon + 1)), number});
-            inAgentRun = true;
-            return;
-        }
-        if (field == RobotsField::Disallow || field == RobotsField::Allow) inAgentRun = false;
-        if (!inGroup || IsSiteField(field))
-            outside({line, number});
-        else if (field == RobotsField::Disallow)
-            disallows.push_back({line.substr(colon + 1), number});
-        else
-            others.push_back({line, number});
-    });
-    endGroup();
+    RobotsGroupReader(group, outside).Feed(text, true);
 }
 
 ParsedRobots ParseRobotsTxt(std::string_view text) {

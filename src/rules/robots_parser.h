@@ -68,31 +68,93 @@ void ForEachRobotsGroup(std::string_view text,
                         const std::function<void(const RobotsGroup&)>& group,
                         const std::function<void(const RobotsLine&)>& outside);
 
+// Splits a text into lines as it arrives, as ForEachTextLine does for a whole one. Feed is given
+// the text read so far each time (it stays where it is and only grows) and whether it is whole;
+// it calls lineFound(number, line) for every line that has ended since, and for the last line
+// once the text is whole.
+class TextLines final {
+public:
+    template <class LineFound>
+    void Feed(std::string_view text, bool whole, LineFound&& lineFound);
+
+private:
+    // The next LF or CR at or after from, or end.
+    static const char* Next(const char* from, const char* end, char c) {
+        const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    }
+
+    bool m_started = false;
+    const char* m_pos = nullptr;  // the start of the next line
+    // The next LF and the next CR at or after m_pos, or m_end when there is none before it. Each
+    // is searched for again only once m_pos has passed it or more text has come, so no byte is
+    // searched twice for either, whatever the line ends are.
+    const char* m_lf = nullptr;
+    const char* m_cr = nullptr;
+    const char* m_end = nullptr;  // the end of the text fed so far
+    int m_number = 0;
+};
+
+// Reads robots.txt groups as ForEachRobotsGroup does, from a text that arrives piece by piece:
+// each group is handed over when it ends, while its lines are still in the cache. The spans and
+// views handed over point into the text fed.
+class RobotsGroupReader final {
+public:
+    RobotsGroupReader(std::function<void(const RobotsGroup&)> group,
+                      std::function<void(const RobotsLine&)> outside)
+        : m_group(std::move(group)), m_outside(std::move(outside)) {}
+    // Reads the lines that have ended in the text read so far; once the text is whole, the last
+    // line and the last group too.
+    void Feed(std::string_view text, bool whole);
+
+private:
+    void Line(int number, std::string_view raw);
+    void EndGroup();
+
+    std::function<void(const RobotsGroup&)> m_group;
+    std::function<void(const RobotsLine&)> m_outside;
+    TextLines m_lines;
+    // The lines of the group being read, handed over when it ends.
+    std::vector<RobotsLine> m_agents;
+    std::vector<RobotsLine> m_disallows;
+    std::vector<RobotsLine> m_others;
+    bool m_inGroup = false;
+    bool m_inAgentRun = false;  // the last rule line seen was a User-agent line
+};
+
+template <class LineFound>
+void TextLines::Feed(std::string_view text, bool whole, LineFound&& lineFound) {
+    if (!m_started) {
+        // A byte-order mark is known once three bytes are there.
+        if (text.size() < 3 && !whole) return;
+        m_started = true;
+        m_pos = SkipByteOrderMark(text).data();
+        m_lf = m_cr = m_end = m_pos;
+    }
+    const char* const end = text.data() + text.size();
+    if (m_lf == m_end) m_lf = Next(m_end, end, '\n');
+    if (m_cr == m_end) m_cr = Next(m_end, end, '\r');
+    m_end = end;
+    while (m_pos < end) {
+        if (m_lf < m_pos) m_lf = Next(m_pos, end, '\n');
+        if (m_cr < m_pos) m_cr = Next(m_pos, end, '\r');
+        const char* const eol = m_cr < m_lf ? m_cr : m_lf;
+        // A line that has not ended yet, or a CR that an LF may follow, waits for more text.
+        if (!whole && (eol == end || (eol == m_cr && eol + 1 == end))) return;
+        lineFound(++m_number, std::string_view(m_pos, static_cast<size_t>(eol - m_pos)));
+        if (eol == end) {
+            m_pos = end;
+            break;
+        }
+        m_pos = eol == m_cr && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
+    }
+}
+
 // Calls lineFound(number, line) for every line of text: number from 1, the line a view into text
 // without its end. Lines end at LF, CR LF or a lone CR (RFC 9309), so no text after a CR stays
 // on its line; a byte-order mark at the start is not part of line 1. Inline: a large file has
 // many lines.
 template <class LineFound>
 void ForEachTextLine(std::string_view text, LineFound&& lineFound) {
-    text = SkipByteOrderMark(text);
-    if (text.empty()) return;
-    const char* pos = text.data();
-    const char* const end = pos + text.size();
-    const auto find = [end](const char* from, char c) {
-        const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
-        return at ? static_cast<const char*>(at) : end;
-    };
-    // The next LF and the next CR at or after pos (or end). Each is searched for again only once
-    // pos has passed it, so no byte is searched twice for either, whatever the line ends are.
-    const char* lf = find(pos, '\n');
-    const char* cr = find(pos, '\r');
-    int number = 0;
-    while (pos < end) {
-        if (lf < pos) lf = find(pos, '\n');
-        if (cr < pos) cr = find(pos, '\r');
-        const char* const eol = cr < lf ? cr : lf;
-        lineFound(++number, std::string_view(pos, static_cast<size_t>(eol - pos)));
-        if (eol == end) break;
-        pos = eol == cr && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
-    }
+    TextLines().Feed(text, true, lineFound);
 }

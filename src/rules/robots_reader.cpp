@@ -194,9 +194,6 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
     });
 
     Outcome outcome;
-    std::string text;
-    outcome.readable = ReadTextFile(path, text);
-
     std::unordered_set<std::string> refused;
     std::unordered_set<std::string, NoCaseHash, NoCaseEqual> declined;
     std::vector<RobotsLine> outsideLines;
@@ -259,8 +256,15 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
             if (entry) entry->section = number;
         }
     };
-    ForEachRobotsGroup(text, readGroup,
-                       [&outsideLines](const RobotsLine& line) { outsideLines.push_back(line); });
+    // The file is read in pieces, each read for its groups while it is still in the cache; the
+    // lines outside every group point into the bytes read until the load ends.
+    RobotsGroupReader groups(readGroup, [&outsideLines](const RobotsLine& line) {
+        outsideLines.push_back(line);
+    });
+    FileBytes bytes;
+    outcome.readable = ReadFileInPieces(
+        path, bytes, [&groups](std::string_view read, bool whole) { groups.Feed(read, whole); });
+    if (!outcome.readable) outsideLines.clear();
     // An agent declined once and added at a later group has its record after all.
     std::erase_if(outcome.declinedAgents,
                   [&](const std::string& agent) { return userIndex.Find(agent) != nullptr; });
@@ -274,6 +278,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
                 outside.push_back(line.value);
     outcome.documentLines = outside.size();
     loader.Finish(outside);
+    // A file that could not be read to its end reads as an empty file, whatever came before the
+    // failure.
+    if (!outcome.readable) CSessionFile::Loader(session).Finish({});
     // The user-defined database writes itself back here if an agent was added.
     return outcome;
 }

@@ -184,52 +184,65 @@ void CSessionFile::Loader::KeyNames::Make(size_t count) {
 CSessionFile::Loader::Loader(CSessionFile& session)
     : m_builder(session.m_file), m_numbers(""), m_keptKeys(kKeptPrefix) {}
 
-size_t CSessionFile::Loader::Add(size_t agent, std::string_view section,
-                                 std::string_view userAgent, const RobotsGroup& group) {
-    const bool named = agent != npos;
-    const Counts counts = named ? m_counts[agent] : Counts{};
-    // An agent named again keeps what it had: its paths come first and its kept lines after
-    // those it had, numbered on from there.
-    const size_t paths = counts.paths + group.disallows.size();
-    const size_t kept = counts.kept + group.others.size();
-    const auto put = [&](std::string_view key, std::string_view value) {
-        m_lines.push_back({key, value});
-    };
+void CSessionFile::Loader::BuildLines(std::string_view userAgent) {
+    const size_t paths = m_pathValues.size();
+    const size_t kept = m_keptValues.size();
     m_numbers.Make(paths);
     m_keptKeys.Make(kept);
     m_lines.clear();
-    if (named) {
-        // UserAgent, the paths, ListCount when there are paths, the kept lines.
-        m_builder.Lines(agent, m_before);
-        m_lines.push_back(m_before.front());
-        for (size_t i = 0; i < counts.paths; ++i) put(m_numbers[i], m_before[1 + i].value);
-    } else {
-        put(kUserAgent, userAgent);
-    }
-    for (size_t i = 0; i < group.disallows.size(); ++i)
-        put(m_numbers[counts.paths + i], group.disallows[i].value);
+    m_lines.push_back({kUserAgent, userAgent});
+    for (size_t i = 0; i < paths; ++i) m_lines.push_back({m_numbers[i], m_pathValues[i]});
     // The count key of a list of n lines: the number in the key name of its last line.
-    if (paths > 0) put(kListCount, m_numbers[paths - 1]);
-    if (named) {
-        const size_t keptAt = 1 + counts.paths + (counts.paths > 0 ? 1 : 0);
-        for (size_t i = 0; i < counts.kept; ++i)
-            put(m_keptKeys[i], m_before[keptAt + i].value);
-    }
-    for (size_t i = 0; i < group.others.size(); ++i)
-        put(m_keptKeys[counts.kept + i], group.others[i].value);
-    if (kept > 0) put(kKeptCount, m_keptKeys[kept - 1].substr(kKeptPrefix.size()));
+    if (paths > 0) m_lines.push_back({kListCount, m_numbers[paths - 1]});
+    for (size_t i = 0; i < kept; ++i) m_lines.push_back({m_keptKeys[i], m_keptValues[i]});
+    if (kept > 0) m_lines.push_back({kKeptCount, m_keptKeys[kept - 1].substr(kKeptPrefix.size())});
     if (paths > 0 || kept > 0) m_lines.push_back({{}, {}, true});
-    if (named) {
-        m_builder.Replace(agent, m_lines);
-    } else {
-        agent = m_builder.Add(CutView(section, kMaxAgentLength), m_lines);
-        m_counts.resize(agent + 1);
+}
+
+size_t CSessionFile::Loader::Add(size_t agent, std::string_view section,
+                                 std::string_view userAgent, const RobotsGroup& group) {
+    if (agent != npos) {
+        // Named again: the lines wait for Finish, so that a file that names one agent in group
+        // after group builds its section once, not once for each group.
+        if (m_later.size() <= agent) m_later.resize(agent + 1);
+        Later& later = m_later[agent];
+        for (const RobotsLine& path : group.disallows) later.paths.push_back(path.value);
+        for (const RobotsLine& line : group.others) later.kept.push_back(line.value);
+        return agent;
     }
-    m_counts[agent] = {paths, kept};
+    m_pathValues.clear();
+    m_keptValues.clear();
+    for (const RobotsLine& path : group.disallows) m_pathValues.push_back(path.value);
+    for (const RobotsLine& line : group.others) m_keptValues.push_back(line.value);
+    BuildLines(userAgent);
+    agent = m_builder.Add(CutView(section, kMaxAgentLength), m_lines);
+    m_counts.resize(agent + 1);
+    m_counts[agent] = {group.disallows.size(), group.others.size()};
     return agent;
 }
 
 void CSessionFile::Loader::Finish(std::span<const std::string_view> documentLines) {
+    // The agents named again, each section built once more with its later lines after those it
+    // had: its paths, then its kept lines, each in file order.
+    for (size_t agent = 0; agent < m_later.size(); ++agent) {
+        const Later& later = m_later[agent];
+        if (later.paths.empty() && later.kept.empty()) continue;
+        const Counts& counts = m_counts[agent];
+        m_builder.Lines(agent, m_before);
+        // UserAgent, the paths, ListCount when there are paths, the kept lines.
+        const size_t keptAt = 1 + counts.paths + (counts.paths > 0 ? 1 : 0);
+        m_pathValues.clear();
+        m_keptValues.clear();
+        m_pathValues.reserve(counts.paths + later.paths.size());
+        m_keptValues.reserve(counts.kept + later.kept.size());
+        m_lines.reserve(m_pathValues.capacity() + m_keptValues.capacity() + 4);
+        for (size_t i = 0; i < counts.paths; ++i) m_pathValues.push_back(m_before[1 + i].value);
+        m_pathValues.insert(m_pathValues.end(), later.paths.begin(), later.paths.end());
+        for (size_t i = 0; i < counts.kept; ++i) m_keptValues.push_back(m_before[keptAt + i].value);
+        m_keptValues.insert(m_keptValues.end(), later.kept.begin(), later.kept.end());
+        BuildLines(m_before.front().value);
+        m_builder.Replace(agent, m_lines);
+    }
     if (!documentLines.empty()) {
         // The section of the empty name, last: its Sitemap lines may follow every group. An
         // agent with the empty name has its lines there too.

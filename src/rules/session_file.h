@@ -122,7 +122,8 @@ public:
     // agent's section, after those of the groups before, and returns the agent's number. agent
     // is the number that Add or Find gave, or npos for an agent that no group has named yet: its
     // section is then section, with userAgent as written in the file. A group that names one
-    // agent twice gives it its lines twice.
+    // agent twice gives it its lines twice. The values of an agent named before must stay where
+    // they are until Finish, which puts them in its section: each section is built once.
     size_t Add(size_t agent, std::string_view section, std::string_view userAgent,
                const RobotsGroup& group);
     // Ends the load with the file's lines outside every group, in the order they are saved in.
@@ -145,18 +146,29 @@ private:
         std::string m_text;
         std::vector<size_t> m_ends;
     };
-    // How many paths and kept lines an agent's section holds.
+    // How many paths and kept lines an agent's section holds until Finish.
     struct Counts {
         size_t paths = 0;
         size_t kept = 0;
     };
+    // Fills m_lines with a section's lines from m_pathValues and m_keptValues: UserAgent, the
+    // paths, ListCount, the kept lines, KeptCount.
+    void BuildLines(std::string_view userAgent);
 
     IniFile::Builder m_builder;
     std::vector<Counts> m_counts;  // by agent number
     KeyNames m_numbers;
     KeyNames m_keptKeys;
     std::vector<IniFile::Line> m_lines;  // the section being built
+    std::vector<std::string_view> m_pathValues;  // its paths
+    std::vector<std::string_view> m_keptValues;  // its kept lines
     std::vector<IniFile::Line> m_before;  // the lines it had, for an agent named again
+    // The lines of the groups that named an agent again, put in its section by Finish.
+    struct Later {
+        std::vector<std::string_view> paths;
+        std::vector<std::string_view> kept;
+    };
+    std::vector<Later> m_later;  // by agent number, each in file order
 };
 
 template <class VisitLines>

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Line {
@@ -71,6 +75,69 @@ TEST(RobotsParser, FieldsOfWholeLines) {
 TEST(RobotsParser, EmptyAndCommentOnlyTextsHaveNoGroups) {
     EXPECT_TRUE(ParseRobotsTxt("").groups.empty());
     EXPECT_TRUE(ParseRobotsTxt("# only a comment\n\nDisallow: /x\n").groups.empty());
+}
+
+// Lines and groups read from a text fed in pieces are those of the whole text, wherever the
+// pieces end: inside a byte-order mark, between a CR and its LF, after a lone CR, inside a line.
+TEST(RobotsParser, ATextFedInPiecesReadsAsTheWholeText) {
+    struct Read {
+        std::vector<std::string> lines, groups;
+        bool operator==(const Read&) const = default;
+    };
+    // prefixes: the text read so far, each time; the last is the whole text.
+    const auto read = [](const std::vector<std::string_view>& prefixes) {
+        Read seen;
+        TextLines lines;
+        RobotsGroupReader groups(
+            [&seen](const RobotsGroup& g) {
+                std::string group = "group";
+                for (const auto* part : {&g.agents, &g.disallows, &g.others})
+                    for (const RobotsLine& l : *part)
+                        group += " " + std::to_string(l.line) + ":" + std::string(l.value);
+                seen.groups.push_back(group);
+            },
+            [&seen](const RobotsLine& l) {
+                seen.groups.push_back("outside " + std::to_string(l.line) + ":" +
+                                      std::string(l.value));
+            });
+        for (size_t i = 0; i < prefixes.size(); ++i) {
+            const bool whole = i + 1 == prefixes.size();
+            lines.Feed(prefixes[i], whole, [&seen](int number, std::string_view line) {
+                seen.lines.push_back(std::to_string(number) + ":" + std::string(line));
+            });
+            groups.Feed(prefixes[i], whole);
+        }
+        return seen;
+    };
+    const std::string first =
+        "\xEF\xBB\xBFUser-agent: a\r\nDisallow: /x\r\rDisallow: /y\nSitemap: /s\r\n"
+        "User-agent: b\rAllow: /\r";
+    const Read whole = read({first});
+    EXPECT_EQ(whole.lines, (std::vector<std::string>{"1:User-agent: a", "2:Disallow: /x", "3:",
+                                                     "4:Disallow: /y", "5:Sitemap: /s",
+                                                     "6:User-agent: b", "7:Allow: /"}));
+    EXPECT_EQ(whole.groups, (std::vector<std::string>{"outside 5:Sitemap: /s",
+                                                      "group 1:a 2: /x 4: /y",
+                                                      "group 6:b 7:Allow: /"}));
+    const std::string texts[] = {
+        first,
+        "Disallow: /before\n\nUser-agent: *\nUser-agent: c\nDisallow:\nCrawl-delay: 2",
+        "\r\n\r\n",
+        "\xEF\xBB",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Read expected = read({text});
+        // One cut anywhere, and pieces of one byte.
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            EXPECT_EQ(read({std::string_view(text).substr(0, cut), text}), expected);
+        }
+        std::vector<std::string_view> bytes;
+        for (size_t end = 0; end <= text.size(); ++end)
+            bytes.push_back(std::string_view(text).substr(0, end));
+        EXPECT_EQ(read(bytes), expected);
+    }
 }
 
 }  // namespace

@@ -122,6 +122,23 @@ TEST_F(RobotsReaderTest, AnAgentNamedAgainHasOneSectionInFileOrder) {
               "Sitemap: https://x.example/map.xml");
 }
 
+// A file read in many pieces keeps every rule: groups and lines that cross from one piece to the
+// next, with CR LF line ends, and agents named in group after group.
+TEST_F(RobotsReaderTest, ALargeFileKeepsEveryRule) {
+    std::string file;
+    std::string rules[2] = {"\n\nUser-agent: ExampleBot", "\n\nUser-agent: Googlebot"};
+    for (int a = 0; file.size() < 600 * 1024; ++a) {
+        file += a % 2 ? "User-agent: googlebot\r\n" : "User-agent: ExampleBot\r\n";
+        for (int p = 0; p < 50; ++p) {
+            const std::string path = "/" + std::to_string(a) + "/" + std::to_string(p);
+            file += "Disallow: " + path + "\r\n";
+            rules[a % 2] += "\nDisallow: " + path;
+        }
+    }
+    LoadText(file);
+    EXPECT_EQ(Generated(), "# H" + rules[0] + rules[1]);
+}
+
 TEST_F(RobotsReaderTest, LineRules) {
     struct Case {
         std::string input;
