@@ -96,11 +96,17 @@ size_t IniFile::FillLines(std::span<const Line> lines, char* base, size_t at, En
 }
 
 size_t IniFile::Section::Find(std::string_view key) const {
+    const std::span<const Entry> all = Entries();
+    // A large section gets its index when it is first searched: a file built in one go has
+    // thousands of sections that may never be.
+    if (!indexed && all.size() >= kIndexedSection) {
+        indexed = true;
+        IndexFrom(0);
+    }
     if (indexed) {
         const auto it = index.find(key);
         return it == index.end() ? std::string_view::npos : it->second;
     }
-    const std::span<const Entry> all = Entries();
     for (size_t i = 0; i < all.size(); ++i)
         if (!all[i].raw && EqualsNoCase(Key(all[i]), key)) return i;
     return std::string_view::npos;
@@ -156,14 +162,9 @@ void IniFile::Section::AddAll(std::span<const Line> lines) {
     IndexFrom(first);
 }
 
-void IniFile::Section::IndexFrom(size_t first) {
-    // A section of raw lines only never needs an index; one that grows large gets it once.
+void IniFile::Section::IndexFrom(size_t first) const {
+    if (!indexed) return;
     const std::span<const Entry> all = Entries();
-    if (!indexed) {
-        if (all.size() < kIndexedSection) return;
-        indexed = true;
-        first = 0;
-    }
     for (size_t i = first; i < all.size(); ++i)
         if (!all[i].raw) index.emplace(std::string(Key(all[i])), i);
 }
@@ -194,7 +195,6 @@ void IniFile::AddShared(Section& section, std::span<const Line> lines) {
     section.sharedCount = static_cast<uint32_t>(lines.size());
     section.sharedEntries = entries;
     section.sharedText = text;
-    section.IndexFrom(0);
 }
 
 void IniFile::Section::SetValue(Entry& entry, std::string_view value) {

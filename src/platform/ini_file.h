@@ -114,9 +114,10 @@ private:
         std::string text;
         std::vector<Entry> entries;
         size_t unused = 0;  // bytes of text that replaced values no longer use
-        // Key -> entry, kept only for large sections: a short one is searched in place.
-        std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
-        bool indexed = false;
+        // Key -> entry, kept only for large sections once searched: a short one is searched in
+        // place.
+        mutable std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
+        mutable bool indexed = false;
         // The shared storage while the section has not changed.
         const char* sharedText = nullptr;
         const Entry* sharedEntries = nullptr;
@@ -143,8 +144,8 @@ private:
         void AddUnchecked(std::string_view key, std::string_view value, bool raw);
         // Adds lines at the end, their keys trimmed and line breaks made blanks.
         void AddAll(std::span<const Line> lines);
-        // Indexes the keys of entries [first, end) when the section is large enough.
-        void IndexFrom(size_t first);
+        // Indexes the keys of entries [first, end) when the section keeps an index.
+        void IndexFrom(size_t first) const;
         void SetValue(Entry& entry, std::string_view value);
     };
     // Storage that sections built in bulk share; it never moves and is freed with them all.
