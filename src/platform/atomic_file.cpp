@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,76 +30,44 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
+ReadableFile::ReadableFile(const std::string& path)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_size = static_cast<int64_t>(st.st_size);
+}
+
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+long ReadableFile::Read(char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 bool ReadWholeFile(const std::string& path, std::string& contents) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));
+    ReadableFile file(path);
+    if (!file.IsOpen()) return false;
+    if (file.Size() > 0) contents.reserve(static_cast<size_t>(file.Size()));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const long n = file.Read(buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
             contents.clear();
             return false;
         }
-        if (n == 0) break;
+        if (n == 0) return true;
         contents.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return true;
-}
-
-bool ReadFileInPieces(const std::string& path, FileBytes& bytes,
-                      const std::function<void(std::string_view read, bool whole)>& arrived) {
-    bytes = FileBytes();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (statted && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (!statted || !S_ISREG(st.st_mode) || st.st_size == 0) {
-        // A pipe or a device tells no size: read whole, then hand it over at once.
-        ::close(fd);
-        std::string contents;
-        if (!ReadWholeFile(path, contents)) return false;
-        bytes.m_bytes = std::make_unique_for_overwrite<char[]>(contents.size());
-        std::memcpy(bytes.m_bytes.get(), contents.data(), contents.size());
-        bytes.m_size = contents.size();
-        arrived(bytes.View(), true);
-        return true;
-    }
-    // Sized once, so the bytes never move; read in pieces small enough to stay in the cache.
-    constexpr size_t kPiece = 128 * 1024;
-    const auto size = static_cast<size_t>(st.st_size);
-    bytes.m_bytes = std::make_unique_for_overwrite<char[]>(size);
-    char* const data = bytes.m_bytes.get();
-    size_t filled = 0;
-    while (filled < size) {
-        const ssize_t n = ::read(fd, data + filled, std::min(kPiece, size - filled));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            bytes = FileBytes();
-            return false;
-        }
-        if (n == 0) break;  // the file became shorter
-        filled += static_cast<size_t>(n);
-        if (filled < size) arrived(std::string_view(data, filled), false);
-    }
-    ::close(fd);
-    bytes.m_size = filled;
-    arrived(bytes.View(), true);
-    return true;
 }
 
 bool ReadTextFile(const std::string& path, std::string& contents) {

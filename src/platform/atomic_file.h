@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,24 +8,24 @@
 
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
-// The bytes of a file read into memory of their own, where they stay while the holder lives.
-class FileBytes final {
+// A file open for reading, closed with the object. A folder does not open.
+class ReadableFile final {
 public:
-    std::string_view View() const { return {m_bytes.get(), m_size}; }
+    explicit ReadableFile(const std::string& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The size the file had when it was opened (0 for a pipe or a device).
+    int64_t Size() const { return m_size; }
+    // Reads at most size bytes into buffer: how many were read, 0 at the end, -1 on failure.
+    long Read(char* buffer, size_t size);
 
 private:
-    friend bool ReadFileInPieces(const std::string&, FileBytes&,
-                                 const std::function<void(std::string_view, bool)>&);
-    std::unique_ptr<char[]> m_bytes;
-    size_t m_size = 0;
+    int m_fd = -1;
+    int64_t m_size = 0;
 };
-// Reads a file whole as ReadWholeFile does, piece by piece straight into bytes, calling
-// arrived(the bytes read so far, whether that is all of them) after each piece, so a reader can
-// work on each piece while it is still in the cache. The bytes never move once read: views into
-// them stay valid. A regular file is read up to the size it had when it was opened. On failure
-// bytes is empty, false comes back, and arrived has had what came before the failure.
-bool ReadFileInPieces(const std::string& path, FileBytes& bytes,
-                      const std::function<void(std::string_view read, bool whole)>& arrived);
 // Reads a text file whole, without the UTF-8 byte-order mark that Windows editors put at its
 // start (the first line would otherwise begin with it); false as ReadWholeFile.
 bool ReadTextFile(const std::string& path, std::string& contents);

@@ -101,6 +101,21 @@ void RobotsGroupReader::Feed(std::string_view text, bool whole) {
     m_inGroup = false;
 }
 
+const char* RobotsGroupReader::Needed() const {
+    // A group's agents come first in the text: its first agent is its earliest line.
+    const char* needed = m_lines.Unread();
+    if (needed && !m_agents.empty() && m_agents.front().value.data() < needed)
+        needed = m_agents.front().value.data();
+    return needed;
+}
+
+void RobotsGroupReader::Moved(const char* from, const char* to) {
+    m_lines.Moved(from, to);
+    for (std::vector<RobotsLine>* lines : {&m_agents, &m_disallows, &m_others})
+        for (RobotsLine& line : *lines)
+            line.value = std::string_view(to + (line.value.data() - from), line.value.size());
+}
+
 void ForEachRobotsGroup(std::string_view text,
                         const std::function<void(const RobotsGroup&)>& group,
                         const std::function<void(const RobotsLine&)>& outside) {

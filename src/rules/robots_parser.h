@@ -69,13 +69,20 @@ void ForEachRobotsGroup(std::string_view text,
                         const std::function<void(const RobotsLine&)>& outside);
 
 // Splits a text into lines as it arrives, as ForEachTextLine does for a whole one. Feed is given
-// the text read so far each time (it stays where it is and only grows) and whether it is whole;
-// it calls lineFound(number, line) for every line that has ended since, and for the last line
-// once the text is whole.
+// the text read so far each time, or the part of it from Unread() on, and whether it is whole; it
+// calls lineFound(number, line) for every line that has ended since, and for the last line once
+// the text is whole. Text that moves is told with Moved.
 class TextLines final {
 public:
     template <class LineFound>
     void Feed(std::string_view text, bool whole, LineFound&& lineFound);
+    // The first byte not yet handed over in a line; nullptr before the start is known.
+    const char* Unread() const { return m_pos; }
+    // The text fed from Unread() on has moved from from to to.
+    void Moved(const char* from, const char* to) {
+        if (!m_started) return;
+        for (const char** p : {&m_pos, &m_lf, &m_cr, &m_end}) *p = to + (*p - from);
+    }
 
 private:
     // The next LF or CR at or after from, or end.
@@ -97,7 +104,9 @@ private:
 
 // Reads robots.txt groups as ForEachRobotsGroup does, from a text that arrives piece by piece:
 // each group is handed over when it ends, while its lines are still in the cache. The spans and
-// views handed over point into the text fed.
+// views handed over point into the text fed. Feed is given the text read so far, or the part of
+// it from Needed() on: the text of the group being read must stay until it ends, and may move
+// (told with Moved).
 class RobotsGroupReader final {
 public:
     RobotsGroupReader(std::function<void(const RobotsGroup&)> group,
@@ -106,6 +115,10 @@ public:
     // Reads the lines that have ended in the text read so far; once the text is whole, the last
     // line and the last group too.
     void Feed(std::string_view text, bool whole);
+    // The first byte of the text fed that is still needed; nullptr for all of it.
+    const char* Needed() const;
+    // The text fed from Needed() on has moved from from to to.
+    void Moved(const char* from, const char* to);
 
 private:
     void Line(int number, std::string_view raw);
@@ -148,6 +161,9 @@ void TextLines::Feed(std::string_view text, bool whole, LineFound&& lineFound) {
         }
         m_pos = eol == m_cr && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
     }
+    // All is read: what comes next is searched from the end, and nothing points before m_pos.
+    if (m_lf < m_pos) m_lf = end;
+    if (m_cr < m_pos) m_cr = end;
 }
 
 // Calls lineFound(number, line) for every line of text: number from 1, the line a view into text

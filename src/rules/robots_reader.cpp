@@ -1,7 +1,10 @@
 #include "rules/robots_reader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -137,6 +140,42 @@ private:
     bool m_complete = true;
 };
 
+// Reads a file into groups piece by piece through one buffer, used again and again: the bytes
+// are parsed while they are in the cache, and a large file is never held whole. Only the text of
+// the group being read is kept for the next piece (the buffer doubles for a group that fills
+// half of it). False when the file cannot be opened or read to its end.
+bool ReadGroups(const std::string& path, RobotsGroupReader& groups) {
+    ReadableFile file(path);
+    if (!file.IsOpen()) return false;
+    constexpr size_t kPiece = 64 * 1024;
+    size_t capacity = 4 * kPiece;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t filled = 0;
+    for (;;) {
+        if (capacity - filled < kPiece) {
+            const char* needed = groups.Needed();
+            if (!needed) needed = buffer.get();
+            const auto keep = static_cast<size_t>(buffer.get() + filled - needed);
+            std::unique_ptr<char[]> larger;
+            if (keep > capacity / 2) {
+                capacity *= 2;
+                larger = std::make_unique_for_overwrite<char[]>(capacity);
+            }
+            char* const to = larger ? larger.get() : buffer.get();
+            std::memmove(to, needed, keep);
+            groups.Moved(needed, to);
+            if (larger) buffer = std::move(larger);
+            filled = keep;
+        }
+        const long n = file.Read(buffer.get() + filled, std::min(kPiece, capacity - filled));
+        if (n < 0) return false;
+        const bool whole = n == 0;
+        filled += static_cast<size_t>(n);
+        groups.Feed(std::string_view(buffer.get(), filled), whole);
+        if (whole) return true;
+    }
+}
+
 }  // namespace
 
 CRobotsReader::CRobotsReader(std::string programDirectory)
@@ -196,7 +235,8 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
     Outcome outcome;
     std::unordered_set<std::string> refused;
     std::unordered_set<std::string, NoCaseHash, NoCaseEqual> declined;
-    std::vector<RobotsLine> outsideLines;
+    // The lines outside every group, copied: the text they stand in is read piece by piece.
+    std::vector<std::string> outsideLines;
     // Each group goes to the session file as soon as it ends, while its lines are in the cache.
     CSessionFile::Loader loader(session);
     // Whether an agent that no database entry stands for alone has a section: an unknown agent,
@@ -256,14 +296,10 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
             if (entry) entry->section = number;
         }
     };
-    // The file is read in pieces, each read for its groups while it is still in the cache; the
-    // lines outside every group point into the bytes read until the load ends.
     RobotsGroupReader groups(readGroup, [&outsideLines](const RobotsLine& line) {
-        outsideLines.push_back(line);
+        outsideLines.emplace_back(line.value);
     });
-    FileBytes bytes;
-    outcome.readable = ReadFileInPieces(
-        path, bytes, [&groups](std::string_view read, bool whole) { groups.Feed(read, whole); });
+    outcome.readable = ReadGroups(path, groups);
     if (!outcome.readable) outsideLines.clear();
     // An agent declined once and added at a later group has its record after all.
     std::erase_if(outcome.declinedAgents,
@@ -273,9 +309,9 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
     std::vector<std::string_view> outside;
     outside.reserve(outsideLines.size());
     for (const bool site : {false, true})
-        for (const RobotsLine& line : outsideLines)
-            if (IsSiteField(RobotsFieldOfLine(line.value).value_or(RobotsField::Other)) == site)
-                outside.push_back(line.value);
+        for (const std::string& line : outsideLines)
+            if (IsSiteField(RobotsFieldOfLine(line).value_or(RobotsField::Other)) == site)
+                outside.push_back(line);
     outcome.documentLines = outside.size();
     loader.Finish(outside);
     // A file that could not be read to its end reads as an empty file, whatever came before the

@@ -206,8 +206,12 @@ size_t CSessionFile::Loader::Add(size_t agent, std::string_view section,
         // after group builds its section once, not once for each group.
         if (m_later.size() <= agent) m_later.resize(agent + 1);
         Later& later = m_later[agent];
-        for (const RobotsLine& path : group.disallows) later.paths.push_back(path.value);
-        for (const RobotsLine& line : group.others) later.kept.push_back(line.value);
+        const auto keep = [this](std::vector<Piece>& pieces, std::string_view value) {
+            pieces.push_back({m_laterText.size(), value.size()});
+            m_laterText += value;
+        };
+        for (const RobotsLine& path : group.disallows) keep(later.paths, path.value);
+        for (const RobotsLine& line : group.others) keep(later.kept, line.value);
         return agent;
     }
     m_pathValues.clear();
@@ -236,10 +240,11 @@ void CSessionFile::Loader::Finish(std::span<const std::string_view> documentLine
         m_pathValues.reserve(counts.paths + later.paths.size());
         m_keptValues.reserve(counts.kept + later.kept.size());
         m_lines.reserve(m_pathValues.capacity() + m_keptValues.capacity() + 4);
+        const std::string_view text = m_laterText;
         for (size_t i = 0; i < counts.paths; ++i) m_pathValues.push_back(m_before[1 + i].value);
-        m_pathValues.insert(m_pathValues.end(), later.paths.begin(), later.paths.end());
+        for (const Piece& p : later.paths) m_pathValues.push_back(text.substr(p.at, p.size));
         for (size_t i = 0; i < counts.kept; ++i) m_keptValues.push_back(m_before[keptAt + i].value);
-        m_keptValues.insert(m_keptValues.end(), later.kept.begin(), later.kept.end());
+        for (const Piece& p : later.kept) m_keptValues.push_back(text.substr(p.at, p.size));
         BuildLines(m_before.front().value);
         m_builder.Replace(agent, m_lines);
     }

@@ -122,8 +122,7 @@ public:
     // agent's section, after those of the groups before, and returns the agent's number. agent
     // is the number that Add or Find gave, or npos for an agent that no group has named yet: its
     // section is then section, with userAgent as written in the file. A group that names one
-    // agent twice gives it its lines twice. The values of an agent named before must stay where
-    // they are until Finish, which puts them in its section: each section is built once.
+    // agent twice gives it its lines twice. The group's text may go once Add returns.
     size_t Add(size_t agent, std::string_view section, std::string_view userAgent,
                const RobotsGroup& group);
     // Ends the load with the file's lines outside every group, in the order they are saved in.
@@ -163,12 +162,19 @@ private:
     std::vector<std::string_view> m_pathValues;  // its paths
     std::vector<std::string_view> m_keptValues;  // its kept lines
     std::vector<IniFile::Line> m_before;  // the lines it had, for an agent named again
-    // The lines of the groups that named an agent again, put in its section by Finish.
+    // Where a line of m_laterText is.
+    struct Piece {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    // The lines of the groups that named an agent again, put in its section by Finish: a file
+    // that names one agent in group after group builds its section once.
     struct Later {
-        std::vector<std::string_view> paths;
-        std::vector<std::string_view> kept;
+        std::vector<Piece> paths;
+        std::vector<Piece> kept;
     };
     std::vector<Later> m_later;  // by agent number, each in file order
+    std::string m_laterText;     // their bytes, back to back
 };
 
 template <class VisitLines>

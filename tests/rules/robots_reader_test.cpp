@@ -123,10 +123,15 @@ TEST_F(RobotsReaderTest, AnAgentNamedAgainHasOneSectionInFileOrder) {
 }
 
 // A file read in many pieces keeps every rule: groups and lines that cross from one piece to the
-// next, with CR LF line ends, and agents named in group after group.
+// next, a CR LF split between two reads, agents named in group after group, lines outside every
+// group among them, and a group larger than the buffer of the reads.
 TEST_F(RobotsReaderTest, ALargeFileKeepsEveryRule) {
-    std::string file;
-    std::string rules[2] = {"\n\nUser-agent: ExampleBot", "\n\nUser-agent: Googlebot"};
+    // A first line that puts a CR at the last byte of the first read (64 KiB) and its LF after it.
+    std::string file = "# " + std::string(64 * 1024 - 3, 'c') + "\r\n";
+    ASSERT_EQ(file[64 * 1024 - 1], '\r');
+    std::string rules[3] = {"\n\nUser-agent: ExampleBot", "\n\nUser-agent: Googlebot",
+                            "\n\nUser-agent: *"};
+    std::string sitemaps;
     for (int a = 0; file.size() < 600 * 1024; ++a) {
         file += a % 2 ? "User-agent: googlebot\r\n" : "User-agent: ExampleBot\r\n";
         for (int p = 0; p < 50; ++p) {
@@ -134,9 +139,21 @@ TEST_F(RobotsReaderTest, ALargeFileKeepsEveryRule) {
             file += "Disallow: " + path + "\r\n";
             rules[a % 2] += "\nDisallow: " + path;
         }
+        if (a % 100 == 0) {
+            const std::string sitemap = "Sitemap: https://x.example/" + std::to_string(a) + ".xml";
+            file += sitemap + "\r\n";
+            sitemaps += "\n" + sitemap;
+        }
+    }
+    // One group of 400 KiB.
+    file += "User-agent: *\n";
+    for (int p = 0; p < 20000; ++p) {
+        const std::string path = "/all/" + std::to_string(p) + "/";
+        file += "Disallow: " + path + "\n";
+        rules[2] += "\nDisallow: " + path;
     }
     LoadText(file);
-    EXPECT_EQ(Generated(), "# H" + rules[0] + rules[1]);
+    EXPECT_EQ(Generated(), "# H" + rules[0] + rules[1] + rules[2] + "\n" + sitemaps);
 }
 
 TEST_F(RobotsReaderTest, LineRules) {
