@@ -4,10 +4,12 @@
 
 #include "app/command_line.h"
 #include "app/vantor_app.h"
+#include "platform/memory_policy.h"
 #include "platform/program_directory.h"
 #include "ui/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemory();
     // Answers for scripts come before any window, program folder or settings: they need no
     // display and leave the user's files alone.
     if (const std::optional<int> status = command_line::Run(

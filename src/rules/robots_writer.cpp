@@ -150,24 +150,24 @@ std::string CRobotsWriter::ToFileText(std::string_view text) {
 }
 
 void CRobotsWriter::AppendFileText(std::string& out, std::string_view text) {
-    // Room for the worst case (every line end a bare LF) is made once and the lines are copied
-    // through a pointer: a large file has many lines and few other bytes to look at.
-    const size_t at = out.size();
+    // The exact room is made once, counting the bare LFs first, and the lines are appended into
+    // it: a large file has many lines, and none of its bytes is written twice.
     const bool crBeforeText = !out.empty() && out.back() == '\r';
-    out.resize(at + 2 * text.size());
-    char* put = out.data() + at;
-    const char* from = text.data();
     const char* const end = text.data() + text.size();
+    size_t bare = 0;
+    for (const char* lf = text.data();
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))); ++lf)
+        if (lf > text.data() ? lf[-1] != '\r' : !crBeforeText) ++bare;
+    out.reserve(out.size() + text.size() + bare);
+    const char* from = text.data();
     while (from < end) {
         const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
         if (!lf) lf = end;
-        std::memcpy(put, from, lf - from);
-        put += lf - from;
+        out.append(from, static_cast<size_t>(lf - from));
         if (lf == end) break;
         const bool crBefore = lf > text.data() ? lf[-1] == '\r' : crBeforeText;
-        if (!crBefore) *put++ = '\r';
-        *put++ = '\n';
+        if (!crBefore) out += '\r';
+        out += '\n';
         from = lf + 1;
     }
-    out.resize(static_cast<size_t>(put - out.data()));
 }
