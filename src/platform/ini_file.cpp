@@ -152,16 +152,6 @@ void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value
     IndexFrom(entries.size() - 1);
 }
 
-void IniFile::Section::AddAll(std::span<const Line> lines) {
-    Own();
-    const size_t from = text.size();
-    const size_t first = entries.size();
-    text.resize(from + LineBytes(lines));
-    entries.resize(first + lines.size());
-    text.resize(FillLines(lines, text.data(), from, entries.data() + first));
-    IndexFrom(first);
-}
-
 void IniFile::Section::IndexFrom(size_t first) const {
     if (!indexed) return;
     const std::span<const Entry> all = Entries();

@@ -142,8 +142,6 @@ private:
         void Add(std::string_view key, std::string_view value, bool raw);
         // Adds a line without looking for line breaks.
         void AddUnchecked(std::string_view key, std::string_view value, bool raw);
-        // Adds lines at the end, their keys trimmed and line breaks made blanks.
-        void AddAll(std::span<const Line> lines);
         // Indexes the keys of entries [first, end) when the section keeps an index.
         void IndexFrom(size_t first) const;
         void SetValue(Entry& entry, std::string_view value);

@@ -116,12 +116,6 @@ void RobotsGroupReader::Moved(const char* from, const char* to) {
             line.value = std::string_view(to + (line.value.data() - from), line.value.size());
 }
 
-void ForEachRobotsGroup(std::string_view text,
-                        const std::function<void(const RobotsGroup&)>& group,
-                        const std::function<void(const RobotsLine&)>& outside) {
-    RobotsGroupReader(group, outside).Feed(text, true);
-}
-
 ParsedRobots ParseRobotsTxt(std::string_view text) {
     ParsedRobots parsed;
     // A Disallow line takes at least ten bytes with its line end, so this never grows: the bulk
@@ -134,8 +128,7 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
         size_t agents, disallows, others;
     };
     std::vector<GroupAt> at;
-    ForEachRobotsGroup(
-        text,
+    RobotsGroupReader(
         [&](const RobotsGroup& group) {
             at.push_back({parsed.agentLines.size(), parsed.disallowLines.size(),
                           parsed.otherLines.size()});
@@ -146,7 +139,8 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
             parsed.otherLines.insert(parsed.otherLines.end(), group.others.begin(),
                                      group.others.end());
         },
-        [&](const RobotsLine& line) { parsed.outside.push_back(line); });
+        [&](const RobotsLine& line) { parsed.outside.push_back(line); })
+        .Feed(text, true);
     at.push_back({parsed.agentLines.size(), parsed.disallowLines.size(), parsed.otherLines.size()});
     const std::span<const RobotsLine> agents(parsed.agentLines);
     const std::span<const RobotsLine> disallows(parsed.disallowLines);

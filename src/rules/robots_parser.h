@@ -60,14 +60,6 @@ std::string_view RobotsFieldNameOfLine(std::string_view line);
 // LF, CR LF or a lone CR; a byte-order mark at the start is skipped.
 ParsedRobots ParseRobotsTxt(std::string_view text);
 
-// Reads a robots.txt text as ParseRobotsTxt does, handing each group to group(const RobotsGroup&)
-// as soon as it ends and each line outside every group to outside(const RobotsLine&) where it
-// stands, all in file order. A group's spans are valid during the call only: a caller that is
-// done with a group when it ends reads a large file without holding all its lines.
-void ForEachRobotsGroup(std::string_view text,
-                        const std::function<void(const RobotsGroup&)>& group,
-                        const std::function<void(const RobotsLine&)>& outside);
-
 // Splits a text into lines as it arrives, as ForEachTextLine does for a whole one. Feed is given
 // the text read so far each time, or the part of it from Unread() on, and whether it is whole; it
 // calls lineFound(number, line) for every line that has ended since, and for the last line once
@@ -102,9 +94,10 @@ private:
     int m_number = 0;
 };
 
-// Reads robots.txt groups as ForEachRobotsGroup does, from a text that arrives piece by piece:
-// each group is handed over when it ends, while its lines are still in the cache. The spans and
-// views handed over point into the text fed. Feed is given the text read so far, or the part of
+// Reads robots.txt groups as ParseRobotsTxt does, from a text that arrives piece by piece: each
+// group goes to group(const RobotsGroup&) as soon as it ends, while its lines are still in the
+// cache, and each line outside every group to outside(const RobotsLine&) where it stands, all in
+// file order. The spans and views handed over point into the text fed, valid during the call. Feed is given the text read so far, or the part of
 // it from Needed() on: the text of the group being read must stay until it ends, and may move
 // (told with Moved).
 class RobotsGroupReader final {
