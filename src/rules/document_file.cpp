@@ -20,9 +20,13 @@ bool NeedsName(const std::string& docPath) {
 }
 
 Status Write(const std::string& path, const std::string& commentBlock, const std::string& text) {
-    std::string error;
     std::string bytes = CRobotsWriter::ToFileText(commentBlock);
     CRobotsWriter::AppendFileText(bytes, text);
+    return WriteBytes(path, bytes);
+}
+
+Status WriteBytes(const std::string& path, std::string_view bytes) {
+    std::string error;
     if (!WriteFileReplacing(path, bytes, 0666, &error))
         return Status::Failure(0, error);
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
@@ -26,6 +27,8 @@ bool NeedsName(const std::string& docPath);
 // CR LF but the last. The file is replaced through a temporary file, so a failure leaves the
 // old file whole and says why.
 Status Write(const std::string& path, const std::string& commentBlock, const std::string& text);
+// Writes bytes that are already the file's, replacing the file in the same way.
+Status WriteBytes(const std::string& path, std::string_view bytes);
 // The message for a file that could not be written.
 std::string SaveFailedMessage(const std::string& path, const std::string& reason);
 

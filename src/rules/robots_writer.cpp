@@ -14,41 +14,12 @@ void AppendTwoDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value % 10);
 }
 
-}  // namespace
-
-std::string CRobotsWriter::FormatTimestamp(const QDateTime& moment) {
-    const QDateTime local = moment.toLocalTime();
-    const QDate date = local.date();
-    const QTime time = local.time();
-    std::string out;
-    out.reserve(17);
-    AppendTwoDigits(out, date.month());
-    out += '/';
-    AppendTwoDigits(out, date.day());
-    out += '/';
-    AppendTwoDigits(out, date.year() % 100);
-    out += ' ';
-    AppendTwoDigits(out, time.hour());
-    out += ':';
-    AppendTwoDigits(out, time.minute());
-    out += ':';
-    AppendTwoDigits(out, time.second());
-    return out;
+std::string_view HeaderOrDefault(std::string_view header) {
+    return header.empty() ? std::string_view("# robots.txt") : header;
 }
 
-std::string CRobotsWriter::StampHeader(std::string_view headerTemplate, const QDateTime& moment) {
-    std::string header(headerTemplate);
-    ReplaceFirst(header, kTimestampPlaceholder, FormatTimestamp(moment));
-    return header;
-}
-
-std::string CRobotsWriter::StampHeader(std::string_view headerTemplate) {
-    return StampHeader(headerTemplate, QDateTime::currentDateTime());
-}
-
-std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile& session,
-                                           std::string_view separator) {
-    std::string text(header.empty() ? std::string_view("# robots.txt") : header);
+// Appends the records and the lines outside every group to text, each line after a separator.
+void AppendRecords(std::string& text, CSessionFile& session, std::string_view separator) {
     // Each stored path line becomes a Disallow line a few bytes longer: room for all of them
     // is made once.
     text.reserve(text.size() + 2 * session.ApproximateSize());
@@ -130,6 +101,59 @@ std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile
         }
     });
     writeDocumentLines(true);
+}
+
+}  // namespace
+
+std::string CRobotsWriter::FormatTimestamp(const QDateTime& moment) {
+    const QDateTime local = moment.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    std::string out;
+    out.reserve(17);
+    AppendTwoDigits(out, date.month());
+    out += '/';
+    AppendTwoDigits(out, date.day());
+    out += '/';
+    AppendTwoDigits(out, date.year() % 100);
+    out += ' ';
+    AppendTwoDigits(out, time.hour());
+    out += ':';
+    AppendTwoDigits(out, time.minute());
+    out += ':';
+    AppendTwoDigits(out, time.second());
+    return out;
+}
+
+std::string CRobotsWriter::StampHeader(std::string_view headerTemplate, const QDateTime& moment) {
+    std::string header(headerTemplate);
+    ReplaceFirst(header, kTimestampPlaceholder, FormatTimestamp(moment));
+    return header;
+}
+
+std::string CRobotsWriter::StampHeader(std::string_view headerTemplate) {
+    return StampHeader(headerTemplate, QDateTime::currentDateTime());
+}
+
+std::string CRobotsWriter::BuildRobotsText(std::string_view header, CSessionFile& session,
+                                           std::string_view separator) {
+    std::string text(HeaderOrDefault(header));
+    AppendRecords(text, session, separator);
+    return text;
+}
+
+std::string CRobotsWriter::BuildFileText(std::string_view commentBlock, std::string_view header,
+                                         CSessionFile& session) {
+    // Stored names, paths and lines hold no line breaks, so only the comment block and the
+    // header need their line ends made CR LF; the records are written with CR LF at once.
+    std::string text = ToFileText(commentBlock);
+    AppendFileText(text, HeaderOrDefault(header));
+    // A header that ends in a bare CR takes only the LF of the first separator.
+    const bool crAtEnd = !text.empty() && text.back() == '\r';
+    if (crAtEnd) text.pop_back();
+    const size_t before = text.size();
+    AppendRecords(text, session, "\r\n");
+    if (crAtEnd && text.size() == before) text += '\r';
     return text;
 }
 

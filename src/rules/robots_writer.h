@@ -26,6 +26,10 @@ public:
     // header and the records alone.
     static std::string BuildRobotsText(std::string_view header, CSessionFile& session,
                                        std::string_view separator);
+    // The bytes of the saved file: the comment block, then the same text, every line ending in
+    // CR LF but the last (as ToFileText of both would give), built in one pass.
+    static std::string BuildFileText(std::string_view commentBlock, std::string_view header,
+                                     CSessionFile& session);
 
     // The block that Save and Upload write above the text; each line ends in "\n".
     static std::string GetCreatedWithComment();

@@ -37,7 +37,8 @@ TEST_F(RobotsWriterTest, SavedFileIsByteExact) {
     Rules("*", {"/private/"});
     const std::string header =
         CRobotsWriter::StampHeader("# Site rules\r\n# Last Updated:  ---timestamp---", kMoment);
-    EXPECT_EQ(CRobotsWriter::ToFileText(CRobotsWriter::GetCreatedWithComment() + Build(header)),
+    EXPECT_EQ(CRobotsWriter::BuildFileText(CRobotsWriter::GetCreatedWithComment(), header,
+                                           store.Session()),
               "# Created with Vantor SE\r\n"
               "# https://www.halvex.example/vantor/\r\n"
               "# --------------------------------\r\n"
@@ -57,6 +58,31 @@ TEST_F(RobotsWriterTest, CrLfSeparatorForTheSourceViewAndTheDefaultHeader) {
     Rules("A", {"/a/"});
     EXPECT_EQ(Build("# H", "\r\n"), "# H\r\n\r\nUser-agent: A\r\nDisallow: /a/");
     EXPECT_EQ(Build(""), "# robots.txt\n\nUser-agent: A\nDisallow: /a/");
+}
+
+// The saved file's line ends come from the comment block, the header and the separators; a CR
+// LF already there stays one, even when its CR ends the header and its LF starts the records.
+TEST_F(RobotsWriterTest, SavedLineEndsWhateverTheHeaderHolds) {
+    struct Case {
+        const char* block;
+        const char* header;
+        bool records;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"# c\n", "# A\n# B", true, "# c\r\n# A\r\n# B\r\n\r\nUser-agent: A\r\nDisallow: /a/"},
+        {"", "# A\r\n\n# B\n", true, "# A\r\n\r\n# B\r\n\r\n\r\nUser-agent: A\r\nDisallow: /a/"},
+        {"", "# H\r", true, "# H\r\n\r\nUser-agent: A\r\nDisallow: /a/"},
+        {"", "# H\r", false, "# H\r"},
+        {"# c\r", "\n# H", false, "# c\r\n# H"},
+        {"", "", false, "# robots.txt"},
+        {"# c\n", "", true, "# c\r\n# robots.txt\r\n\r\nUser-agent: A\r\nDisallow: /a/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        WriteSession(c.records ? "[A]\r\nListCount=0\r\n0=/a/\r\n" : "");
+        EXPECT_EQ(CRobotsWriter::BuildFileText(c.block, c.header, store.Session()), c.bytes);
+    }
 }
 
 TEST_F(RobotsWriterTest, PlaceholderRules) {
@@ -129,6 +155,9 @@ TEST_F(RobotsWriterTest, KeptLinesKeepTheirPlaceInTheRules) {
               "\n\nUser-agent: D\nDisallow:\nCrawl-delay: 3"
               "\n\nUser-agent: E\nCrawl-delay: 4"
               "\n\nSitemap: https://s.example/a.xml\nHost: h.example");
+    // The saved file has the same lines, each ending in CR LF.
+    EXPECT_EQ(CRobotsWriter::BuildFileText("", "# H", store.Session()),
+              CRobotsWriter::ToFileText(Build("# H")));
 }
 
 TEST_F(RobotsWriterTest, EveryAgentIsWrittenHoweverManyThereAre) {
