@@ -1,7 +1,7 @@
 #include "ftp/ftp_login_dlg.h"
 
-#include "app/vantor_app.h"
 #include "platform/shell.h"
+#include "platform/user_settings.h"
 #include "platform/site.h"
 #include "ui/help_launcher.h"
 #include "ui/icons.h"
@@ -62,16 +62,18 @@ const CommandTable<CFtpLoginDlg> CFtpLoginDlg::kCommands = {
     {kIdHelp, Notify::Clicked, &CFtpLoginDlg::OnHelp},
 };
 
-CFtpLoginDlg::CFtpLoginDlg(CVantorApp& app, const CPasswordSeal& seal, QWidget* parent)
+CFtpLoginDlg::CFtpLoginDlg(const std::string& programDirectory, UserSettings& settings,
+                           std::string helpLocation, const CPasswordSeal& seal, QWidget* parent)
     : CDialog(kTemplate, parent),
-      m_app(app),
-      m_sites(app.ProgramDirectory(), seal),
+      m_settings(settings),
+      m_helpLocation(std::move(helpLocation)),
+      m_sites(programDirectory, seal),
       m_form(m_sites) {
     UseCommandTable(this, kCommands);
 }
 
 bool CFtpLoginDlg::OnInitDialog() {
-    m_form.Initialise(m_app.Settings().GetInt("", "LoginSelect", -1));
+    m_form.Initialise(m_settings.GetInt("", "LoginSelect", -1));
     ShowForm(true);
     return true;
 }
@@ -151,7 +153,7 @@ void CFtpLoginDlg::OnDeleteSite() {
 }
 
 void CFtpLoginDlg::OnHelp() {
-    OpenHelpPage(this, m_app.m_strHelpLocation, "ftplogin.htm");
+    OpenHelpPage(this, m_helpLocation, "ftplogin.htm");
 }
 
 void CFtpLoginDlg::OnOK() {
@@ -165,8 +167,7 @@ void CFtpLoginDlg::OnOK() {
         ShellOpen(RobotsInfoPage(), {}, this);
         return;
     }
-    m_app.m_bCheckCommonRoots = result.checkCommonRoots;
-    m_app.Settings().WriteInt("", "LoginSelect", result.loginSelect);
+    m_settings.WriteInt("", "LoginSelect", result.loginSelect);
     m_result = std::move(result);
     EndDialog(kIdOk);
 }

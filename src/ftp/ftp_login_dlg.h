@@ -6,8 +6,8 @@
 #include "ftp/site_list.h"
 #include "ui/dialog.h"
 
-class CVantorApp;
 class CPasswordSeal;
+class UserSettings;
 
 // The "FTP Log-In Information " dialog: the server, the login, how the document root is found,
 // and the saved sites. Its decisions are CFtpLoginForm's; it moves values between the controls
@@ -34,9 +34,11 @@ public:
     static constexpr int kIconDocumentRoot = 146;
 
     // The saved sites are read from the program folder; seal opens and seals their passwords.
-    CFtpLoginDlg(CVantorApp& app, const CPasswordSeal& seal, QWidget* parent = nullptr);
+    // settings keeps the site picked last; Help opens a page of helpLocation.
+    CFtpLoginDlg(const std::string& programDirectory, UserSettings& settings,
+                 std::string helpLocation, const CPasswordSeal& seal, QWidget* parent = nullptr);
 
-    // The results after OK.
+    // The results after OK; the caller applies checkCommonRoots.
     CFtpLoginForm::Result m_result;
 
 protected:
@@ -57,7 +59,8 @@ private:
     void ReadForm();
     void EnableFields();
 
-    CVantorApp& m_app;
+    UserSettings& m_settings;
+    std::string m_helpLocation;
     CSiteList m_sites;
     CFtpLoginForm m_form;
     static const ui::CommandTable<CFtpLoginDlg> kCommands;

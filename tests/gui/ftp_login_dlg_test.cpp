@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/vantor_app.h"
 #include "ftp/password_seal.h"
 #include "platform/site.h"
+#include "platform/user_settings.h"
 #include "recorders.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
@@ -21,7 +21,7 @@ std::string Line(const std::string& user, const std::string& password, const std
 class FtpLoginDlgTest : public ::testing::Test {
 protected:
     int Run(const std::function<void(D&)>& script, CFtpLoginForm::Result* result = nullptr) {
-        D dlg(app, seal);
+        D dlg(sandbox.Home(), settings, "", seal);
         modals.Expect<D>(script);
         const int answer = dlg.DoModal();
         if (result) *result = dlg.m_result;
@@ -30,14 +30,14 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
-    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    UserSettings settings = sandbox.Settings();
     CPasswordSeal seal{sandbox.Scratch() + "config"};
 };
 
 TEST_F(FtpLoginDlgTest, OpensOnTheRememberedSiteAndFollowsThePickedOne) {
     sandbox.WriteFile("ftplist.dat", Line("alice", seal.Seal("pa"), "3@docs", "one.example") +
                                          Line("bob", "", "2@", "two.example"));
-    app.Settings().WriteInt("", "LoginSelect", 0);
+    settings.WriteInt("", "LoginSelect", 0);
     CFtpLoginForm::Result result;
     EXPECT_EQ(Run(
                   [](D& d) {
@@ -68,22 +68,25 @@ TEST_F(FtpLoginDlgTest, OpensOnTheRememberedSiteAndFollowsThePickedOne) {
     EXPECT_FALSE(result.requiresLogin);
     EXPECT_FALSE(result.checkCommonRoots);
     EXPECT_EQ(result.loginSelect, 1);
-    EXPECT_EQ(app.Settings().GetInt("", "LoginSelect", -7), 1);
+    EXPECT_EQ(settings.GetInt("", "LoginSelect", -7), 1);
 }
 
 TEST_F(FtpLoginDlgTest, ATypedServerIsANewSiteAndCheckingRootsSetsTheFlag) {
-    Run([](D& d) {
-        EXPECT_EQ(d.ListGetCount(D::kIdServer), 0);
-        EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdCheckRoots));
-        EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdRequiresLogin));
-        d.SetDlgItemText(D::kIdServer, "ftp.example.com");
-        d.SetDlgItemText(D::kIdUser, "carol");
-        d.SetDlgItemText(D::kIdPassword, "secret");
-        d.CheckDlgButton(D::kIdRemember, true);
-        d.ClickDlgItem(kIdOk);
-    });
-    EXPECT_TRUE(app.m_bCheckCommonRoots);
-    EXPECT_EQ(app.Settings().GetInt("", "LoginSelect", -7), -1);
+    CFtpLoginForm::Result result;
+    Run(
+        [](D& d) {
+            EXPECT_EQ(d.ListGetCount(D::kIdServer), 0);
+            EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdCheckRoots));
+            EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdRequiresLogin));
+            d.SetDlgItemText(D::kIdServer, "ftp.example.com");
+            d.SetDlgItemText(D::kIdUser, "carol");
+            d.SetDlgItemText(D::kIdPassword, "secret");
+            d.CheckDlgButton(D::kIdRemember, true);
+            d.ClickDlgItem(kIdOk);
+        },
+        &result);
+    EXPECT_TRUE(result.checkCommonRoots);
+    EXPECT_EQ(settings.GetInt("", "LoginSelect", -7), -1);
     const std::string text = sandbox.ReadFile("ftplist.dat");
     EXPECT_TRUE(text.starts_with("carol\xFF{sb1}")) << text;
     EXPECT_EQ(text.find("secret"), std::string::npos);
@@ -116,7 +119,7 @@ namespace {
 TEST_F(FtpLoginDlgTest, Gallery) {
     sandbox.WriteFile("ftplist.dat",
                       Line("alice", seal.Seal("pa"), "3@public_html", "ftp.example"));
-    D dialog(app, seal);
+    D dialog(sandbox.Home(), settings, "", seal);
     RenderToGallery<D>(dialog, "ftp-login", [](D&) {});
 }
 
