@@ -123,6 +123,12 @@ TEST_F(DesktopInstall, ProgramsDataMenuEntriesIconsAndMetadataLieWhereTheDesktop
          {"robots.rdb", "popularbots.rdb", "userbots.rdb", "vroots.dat", "ai-robots.json",
           "ai-robots.ini", "ai-robots.LICENSE", "help/help.htm", "help/quennet.htm"})
         EXPECT_TRUE(shipped.contains(QString::fromLatin1(file))) << file;
+    // The licences of the lists the robot databases come from go with them.
+    QFile licences(Prefix("share/doc/vantor/LICENSES.md"));
+    ASSERT_TRUE(licences.open(QIODevice::ReadOnly));
+    const QByteArray notes = licences.readAll();
+    EXPECT_TRUE(notes.contains("Copyright (c) 2017 Martin Monperrus"));
+    EXPECT_TRUE(notes.contains("Copyright (c) 2024 ai.robots.txt"));
 }
 
 // The menu's command on a new account: the per-user data folder is made and seeded with the
