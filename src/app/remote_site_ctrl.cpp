@@ -145,8 +145,8 @@ void CRemoteSiteCtrl::ToggleLogon() {
         int answer = kIdCancel;
         CFtpLoginForm::Result result;
         Ui([&] {
-            CFtpLoginDlg dialog(m_app.ProgramDirectory(), m_app.Settings(),
-                                m_app.m_strHelpLocation, m_seal, &m_dlg);
+            CFtpLoginDlg dialog(m_app.ProgramDirectory(), m_app.Settings(), m_app.m_strHelpLocation,
+                                m_seal, &m_dlg);
             answer = dialog.DoModal();
             result = dialog.m_result;
             if (answer == kIdOk) m_app.m_bCheckCommonRoots = result.checkCommonRoots;

@@ -1,8 +1,8 @@
 #include "ftp/ftp_login_dlg.h"
 
 #include "platform/shell.h"
-#include "platform/user_settings.h"
 #include "platform/site.h"
+#include "platform/user_settings.h"
 #include "ui/help_launcher.h"
 #include "ui/icons.h"
 

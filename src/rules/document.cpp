@@ -54,8 +54,8 @@ CRobotsReader::Outcome CDocument::Open(const std::string& path,
 Status CDocument::Save(const std::string& path, const std::string& commentBlock) {
     m_rules.CommitAgentList();
     Status written = document_file::WriteBytes(
-        path, CRobotsWriter::BuildFileText(commentBlock, CRobotsWriter::StampHeader(m_header.Load()),
-                                           m_rules.Session()));
+        path, CRobotsWriter::BuildFileText(
+                  commentBlock, CRobotsWriter::StampHeader(m_header.Load()), m_rules.Session()));
     // When nothing was written the document keeps its name and its unsaved state.
     if (written) SetState(path, false);
     return written;

@@ -97,9 +97,9 @@ private:
 // Reads robots.txt groups as ParseRobotsTxt does, from a text that arrives piece by piece: each
 // group goes to group(const RobotsGroup&) as soon as it ends, while its lines are still in the
 // cache, and each line outside every group to outside(const RobotsLine&) where it stands, all in
-// file order. The spans and views handed over point into the text fed, valid during the call. Feed is given the text read so far, or the part of
-// it from Needed() on: the text of the group being read must stay until it ends, and may move
-// (told with Moved).
+// file order. The spans and views handed over point into the text fed, valid during the call.
+// Feed is given the text read so far, or the part of it from Needed() on: the text of the group
+// being read must stay until it ends, and may move (told with Moved).
 class RobotsGroupReader final {
 public:
     RobotsGroupReader(std::function<void(const RobotsGroup&)> group,
