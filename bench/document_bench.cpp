@@ -28,8 +28,8 @@ struct Site {
         std::string robots, file = "# A large site\n";
         for (int a = 0; file.size() < kib * 1024; ++a) {
             if (agents == 0 || a < agents)
-                robots += "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) +
-                          "\xFF\xFF\xFF\xFF\r\n";
+                robots +=
+                    "Crawler " + std::to_string(a) + "\xFF" + AgentName(a) + "\xFF\xFF\xFF\xFF\r\n";
             file += "\nUser-agent: " + AgentName(agents == 0 ? a : a % agents) + "\n";
             for (int p = 0; p < kPathsPerAgent; ++p) {
                 file += "Disallow: /area-" + std::to_string(p) + "/private/\n";

@@ -36,7 +36,8 @@ void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
     // Line breaks are rare: look for them with memchr before touching the bytes one by one.
-    if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size()))
+    if (!std::memchr(text.data(), '\r', text.size()) &&
+        !std::memchr(text.data(), '\n', text.size()))
         return;
     for (size_t i = at; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
@@ -220,7 +221,9 @@ void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
 
 IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
 
-IniFile::~IniFile() { Flush(); }
+IniFile::~IniFile() {
+    Flush();
+}
 
 IniFile::DiskStamp IniFile::ReadStamp() const {
     DiskStamp stamp;
@@ -498,8 +501,8 @@ IniFile::Builder::Builder(IniFile& file) : m_file(file) {
 }
 
 void IniFile::Builder::WriteChunk(size_t bytes) {
-    m_ok = m_ok && WriteAt(m_fd, std::string_view(m_chunk).substr(0, bytes),
-                           static_cast<off_t>(m_written));
+    m_ok = m_ok &&
+           WriteAt(m_fd, std::string_view(m_chunk).substr(0, bytes), static_cast<off_t>(m_written));
     m_written += static_cast<int64_t>(bytes);
     m_chunk.erase(0, bytes);
 }

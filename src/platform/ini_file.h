@@ -249,8 +249,8 @@ private:
     int m_fd = -1;
     bool m_ok = false;         // every write so far has succeeded
     bool m_streaming = false;  // each section is written as it is built
-    std::string m_chunk;      // the text of the last sections built, not written yet
-    int64_t m_written = 0;    // bytes of the file written
+    std::string m_chunk;       // the text of the last sections built, not written yet
+    int64_t m_written = 0;     // bytes of the file written
     // Where each section built starts in the file; the last element is where the next starts.
     std::vector<int64_t> m_offsets;
     // The first section whose lines were replaced after it was written: the file is written

@@ -102,7 +102,8 @@ int CRecordFile::StoreRecord(int index) {
 }
 
 void CRecordFile::DeleteRecord(int index) {
-    if (index == -2) index = m_nCurrent;
+    if (index == -2)
+        index = m_nCurrent;
     else if (index == -1) {
         m_records.clear();
         m_bModified = true;

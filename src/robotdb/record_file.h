@@ -39,7 +39,7 @@ public:
     // The stored line without a copy; valid until the records change.
     std::string_view GetLineView(int index) const {
         return index < 0 || index > GetUpperBound() ? std::string_view()
-                                                     : m_records[static_cast<size_t>(index)];
+                                                    : m_records[static_cast<size_t>(index)];
     }
     // Splits the record into the field buffer and makes it current; -1 for an index outside.
     int SelectRecord(int index);

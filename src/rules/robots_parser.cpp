@@ -130,8 +130,8 @@ ParsedRobots ParseRobotsTxt(std::string_view text) {
     std::vector<GroupAt> at;
     RobotsGroupReader(
         [&](const RobotsGroup& group) {
-            at.push_back({parsed.agentLines.size(), parsed.disallowLines.size(),
-                          parsed.otherLines.size()});
+            at.push_back(
+                {parsed.agentLines.size(), parsed.disallowLines.size(), parsed.otherLines.size()});
             parsed.agentLines.insert(parsed.agentLines.end(), group.agents.begin(),
                                      group.agents.end());
             parsed.disallowLines.insert(parsed.disallowLines.end(), group.disallows.begin(),

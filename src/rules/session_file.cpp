@@ -199,8 +199,8 @@ void CSessionFile::Loader::BuildLines(std::string_view userAgent) {
     if (paths > 0 || kept > 0) m_lines.push_back({{}, {}, true});
 }
 
-size_t CSessionFile::Loader::Add(size_t agent, std::string_view section,
-                                 std::string_view userAgent, const RobotsGroup& group) {
+size_t CSessionFile::Loader::Add(size_t agent, std::string_view section, std::string_view userAgent,
+                                 const RobotsGroup& group) {
     if (agent != npos) {
         // Named again: the lines wait for Finish, so that a file that names one agent in group
         // after group builds its section once, not once for each group.

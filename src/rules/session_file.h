@@ -158,10 +158,10 @@ private:
     std::vector<Counts> m_counts;  // by agent number
     KeyNames m_numbers;
     KeyNames m_keptKeys;
-    std::vector<IniFile::Line> m_lines;  // the section being built
+    std::vector<IniFile::Line> m_lines;          // the section being built
     std::vector<std::string_view> m_pathValues;  // its paths
     std::vector<std::string_view> m_keptValues;  // its kept lines
-    std::vector<IniFile::Line> m_before;  // the lines it had, for an agent named again
+    std::vector<IniFile::Line> m_before;         // the lines it had, for an agent named again
     // Where a line of m_laterText is.
     struct Piece {
         size_t at = 0;

@@ -113,12 +113,12 @@ TEST(RobotsParser, ATextFedInPiecesReadsAsTheWholeText) {
         "\xEF\xBB\xBFUser-agent: a\r\nDisallow: /x\r\rDisallow: /y\nSitemap: /s\r\n"
         "User-agent: b\rAllow: /\r";
     const Read whole = read({first});
-    EXPECT_EQ(whole.lines, (std::vector<std::string>{"1:User-agent: a", "2:Disallow: /x", "3:",
-                                                     "4:Disallow: /y", "5:Sitemap: /s",
-                                                     "6:User-agent: b", "7:Allow: /"}));
-    EXPECT_EQ(whole.groups, (std::vector<std::string>{"outside 5:Sitemap: /s",
-                                                      "group 1:a 2: /x 4: /y",
-                                                      "group 6:b 7:Allow: /"}));
+    EXPECT_EQ(whole.lines,
+              (std::vector<std::string>{"1:User-agent: a", "2:Disallow: /x", "3:", "4:Disallow: /y",
+                                        "5:Sitemap: /s", "6:User-agent: b", "7:Allow: /"}));
+    EXPECT_EQ(whole.groups,
+              (std::vector<std::string>{"outside 5:Sitemap: /s", "group 1:a 2: /x 4: /y",
+                                        "group 6:b 7:Allow: /"}));
     const std::string texts[] = {
         first,
         "Disallow: /before\n\nUser-agent: *\nUser-agent: c\nDisallow:\nCrawl-delay: 2",

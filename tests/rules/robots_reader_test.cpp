@@ -106,10 +106,11 @@ TEST_F(RobotsReaderTest, SessionLayoutAndDatabaseSpelling) {
 TEST_F(RobotsReaderTest, AnAgentNamedAgainHasOneSectionInFileOrder) {
     sandbox.WriteFile("userbots.rdb", "");
     ExpectUnknown("", kIdNo);
-    LoadText("User-agent: ExampleBot\nDisallow: /a\nCrawl-delay: 1\n"
-             "User-agent: *\nUser-agent: *\nDisallow: /s\n"
-             "User-agent:\nDisallow: /e\nSitemap: https://x.example/map.xml\n"
-             "User-agent: examplebot\nDisallow: /b\nAllow: /b/c\n");
+    LoadText(
+        "User-agent: ExampleBot\nDisallow: /a\nCrawl-delay: 1\n"
+        "User-agent: *\nUser-agent: *\nDisallow: /s\n"
+        "User-agent:\nDisallow: /e\nSitemap: https://x.example/map.xml\n"
+        "User-agent: examplebot\nDisallow: /b\nAllow: /b/c\n");
     EXPECT_EQ(ReadBytes(store.SessionFile()),
               "[ExampleBot]\r\nUserAgent=ExampleBot\r\n0= /a\r\n1= /b\r\nListCount=1\r\n"
               "Kept0=Crawl-delay: 1\r\nKept1=Allow: /b/c\r\nKeptCount=1\r\n\r\n"
