@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ftp/ftp_connection.h"
-#include "ftp/remote_lister.h"
+#include "remote/ftp_connection.h"
+#include "remote/remote_lister.h"
 #include "ftp_server.h"
 
 namespace {

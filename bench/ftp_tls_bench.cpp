@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ftp/ftp_connection.h"
+#include "remote/ftp_connection.h"
 #include "ftp_server.h"
 #include "test_certificate.h"
 

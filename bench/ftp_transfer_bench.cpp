@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ftp/ftp_connection.h"
-#include "ftp/robots_transfer.h"
+#include "remote/ftp_connection.h"
+#include "remote/robots_transfer.h"
 #include "ftp_server.h"
 #include "platform/atomic_file.h"
 

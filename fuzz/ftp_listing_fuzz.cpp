@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ftp/ftp_listing_parser.h"
+#include "remote/ftp_listing_parser.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ftp/peer_certificate.h"
+#include "remote/peer_certificate.h"
 #include "fuzz_support.h"
 
 namespace {

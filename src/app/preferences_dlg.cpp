@@ -1,6 +1,6 @@
 #include "app/preferences_dlg.h"
 
-#include "app/vantor_app.h"
+#include "app/app_state.h"
 #include "ui/help_launcher.h"
 #include "ui/help_location.h"
 #include "ui/icons.h"
@@ -43,7 +43,7 @@ const CommandTable<CPreferencesDlg> CPreferencesDlg::kCommands = {
     {kIdHelp, Notify::Clicked, &CPreferencesDlg::OnHelp},
 };
 
-CPreferencesDlg::CPreferencesDlg(CVantorApp& app, QWidget* parent)
+CPreferencesDlg::CPreferencesDlg(CAppState& app, QWidget* parent)
     : CDialog(kTemplate, parent), m_app(app) {
     UseCommandTable(this, kCommands);
 }
@@ -53,11 +53,11 @@ bool CPreferencesDlg::OnInitDialog() {
     // While the help site is in use, the folder typed last is kept for a return to it.
     SetDlgItemText(kIdHelpFolder, fromDisk
                                       ? m_app.m_strHelpLocation
-                                      : m_app.Settings().GetString("HelpInfo", "HardDriveHelp"));
+                                      : m_app.Settings().HardDriveHelp());
     CheckDlgButton(kIdHelpFromDisk, fromDisk);
     CheckDlgButton(kIdHelpFromInternet, !fromDisk);
     OnHelpSource();
-    m_bSortDirs = m_app.Settings().GetInt("", "SortDirs", 1) != 0 ? 1 : 0;
+    m_bSortDirs = m_app.Settings().SortDirs() ? 1 : 0;
     CheckDlgButton(kIdSortDirs, m_bSortDirs != 0);
     return true;
 }
@@ -68,19 +68,19 @@ void CPreferencesDlg::OnHelpSource() {
 
 void CPreferencesDlg::OnOK() {
     m_bSortDirs = IsDlgButtonChecked(kIdSortDirs) ? 1 : 0;
-    UserSettings& settings = m_app.Settings();
-    settings.WriteInt("", "SortDirs", m_bSortDirs);
+    VantorSettings& settings = m_app.Settings();
+    settings.SetSortDirs(m_bSortDirs != 0);
     m_app.m_bSortDirs = m_bSortDirs != 0;
     if (IsDlgButtonChecked(kIdHelpFromDisk)) {
         const std::string folder = GetDlgItemText(kIdHelpFolder);
-        settings.WriteString("HelpInfo", "HardDriveHelp", folder);
-        settings.WriteString("HelpInfo", "HelpPath", folder);
+        settings.SetHardDriveHelp(folder);
+        settings.SetHelpPath(folder);
         // The location the next start makes of this setting, so that an empty folder means the
         // help folder beside the program now as it will then.
         m_app.m_strHelpLocation = HelpLocationFromSetting(folder, m_app.ProgramDirectory());
     } else {
         m_app.m_strHelpLocation = BuiltInWebHelpLocation();
-        settings.WriteString("HelpInfo", "HelpPath", m_app.m_strHelpLocation);
+        settings.SetHelpPath(m_app.m_strHelpLocation);
     }
     EndDialog(kIdOk);
 }

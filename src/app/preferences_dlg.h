@@ -2,7 +2,7 @@
 
 #include "ui/dialog.h"
 
-class CVantorApp;
+class CAppState;
 
 // The user's preferences: whether the remote tree sorts directories and documents separately,
 // and where help pages come from (a folder or the help site).
@@ -17,7 +17,7 @@ public:
     static constexpr int kIdHelpFolder = 1061;
     static constexpr int kIdHelp = 1035;
 
-    explicit CPreferencesDlg(CVantorApp& app, QWidget* parent = nullptr);
+    explicit CPreferencesDlg(CAppState& app, QWidget* parent = nullptr);
 
     // The check box 1081: 1 sorts directories and documents separately.
     int m_bSortDirs = 1;
@@ -30,6 +30,6 @@ private:
     void OnHelpSource();
     void OnHelp();
 
-    CVantorApp& m_app;
+    CAppState& m_app;
     static const ui::CommandTable<CPreferencesDlg> kCommands;
 };

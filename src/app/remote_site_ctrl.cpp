@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/vantor_app.h"
+#include "app/app_state.h"
 #include "app/vantor_dlg.h"
-#include "ftp/certificate_trust_dlg.h"
-#include "ftp/doc_root_list.h"
-#include "ftp/ftp_login_dlg.h"
-#include "ftp/remote_tree_rules.h"
-#include "ftp/robots_transfer.h"
-#include "ftp/upload_location_dlg.h"
+#include "remote/certificate_trust_dlg.h"
+#include "remote/doc_root_list.h"
+#include "remote/ftp_login_dlg.h"
+#include "remote/remote_tree_rules.h"
+#include "remote/robots_transfer.h"
+#include "remote/upload_location_dlg.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
@@ -25,7 +25,7 @@
 
 using D = CVantorDlg;
 
-CRemoteSiteCtrl::CRemoteSiteCtrl(CVantorDlg& dlg, CVantorApp& app)
+CRemoteSiteCtrl::CRemoteSiteCtrl(CVantorDlg& dlg, CAppState& app)
     : m_dlg(dlg),
       m_app(app),
       m_feed([this](const std::vector<std::string>& lines) { m_dlg.AppendStatusLines(lines); }),

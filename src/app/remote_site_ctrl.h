@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "ftp/ftp_connection_slot.h"
-#include "ftp/ftp_logon.h"
-#include "ftp/internet_session.h"
-#include "ftp/password_seal.h"
-#include "ftp/remote_tree_ctrl.h"
-#include "ftp/status_feed.h"
-#include "ftp/trusted_certificates.h"
+#include "remote/ftp_connection_slot.h"
+#include "remote/ftp_logon.h"
+#include "remote/internet_session.h"
+#include "remote/password_seal.h"
+#include "remote/remote_tree_ctrl.h"
+#include "remote/status_feed.h"
+#include "remote/trusted_certificates.h"
 
-class CVantorApp;
+class CAppState;
 class CVantorDlg;
 
 // The main window's "Remote FTP Site" group: the internet session, the logon worker and the
@@ -27,7 +27,7 @@ public:
     static constexpr const char* kLogonCaption = "&Logon FTP Server";
     static constexpr const char* kLogoffCaption = "&Logoff FTP Server";
 
-    CRemoteSiteCtrl(CVantorDlg& dlg, CVantorApp& app);
+    CRemoteSiteCtrl(CVantorDlg& dlg, CAppState& app);
     ~CRemoteSiteCtrl();
     CRemoteSiteCtrl(const CRemoteSiteCtrl&) = delete;
     CRemoteSiteCtrl& operator=(const CRemoteSiteCtrl&) = delete;
@@ -76,7 +76,7 @@ private:
     void Upload(const std::string& localPath);
 
     CVantorDlg& m_dlg;
-    CVantorApp& m_app;
+    CAppState& m_app;
     CStatusFeed m_feed;
     CInternetSession m_session;
     CFtpConnectionSlot m_slot;

@@ -6,12 +6,11 @@
 #include <QScrollBar>
 
 #include "app/about_dlg.h"
-#include "app/user_info.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
 #include "app/remote_site_ctrl.h"
 #include "app/source_editor_dlg.h"
-#include "app/vantor_app.h"
+#include "app/app_state.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
@@ -137,7 +136,7 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kIdDownload, Notify::Clicked, &D::OnDownload},
 };
 
-CVantorDlg::CVantorDlg(CVantorApp& app, QWidget* parent)
+CVantorDlg::CVantorDlg(CAppState& app, QWidget* parent)
     : CDialog(kTemplate, parent),
       m_app(app),
       m_document(app.ProgramDirectory(), app.SettingsFile(), this),
@@ -598,13 +597,13 @@ void CVantorDlg::OnVerifySource() {
 
 void CVantorDlg::OnCompareLive() {
     // The web site given on the first start, else the site checked last.
-    std::string address = Trim(UserInfo::ReadWebSite(m_app.SettingsFile()));
-    if (address.empty()) address = m_app.Settings().GetString("LiveCheck", "Address");
+    std::string address = Trim(m_app.Ini().WebSite());
+    if (address.empty()) address = m_app.Settings().LiveCheckAddress();
     CLiveCheckDlg dialog(m_document.Generate("\n"), this);
     dialog.m_strAddress = address;
     dialog.DoModal();
     if (!dialog.m_strChecked.empty())
-        m_app.Settings().WriteString("LiveCheck", "Address", dialog.m_strChecked);
+        m_app.Settings().SetLiveCheckAddress(dialog.m_strChecked);
 }
 
 void CVantorDlg::OfferLiveCheck() {

@@ -11,7 +11,7 @@
 #include "ui/dialog.h"
 
 class CRemoteSiteCtrl;
-class CVantorApp;
+class CAppState;
 
 // vantor's main window: the agent list and the disallow list of the chosen robot, the remote
 // FTP site, the status area and the menus; the whole program runs inside it.
@@ -71,7 +71,7 @@ public:
     static constexpr const char* kNoticeLine =
         "Robot exclusion file editor.  Copyright (c) Halvex.  All rights reserved.";
 
-    explicit CVantorDlg(CVantorApp& app, QWidget* parent = nullptr);
+    explicit CVantorDlg(CAppState& app, QWidget* parent = nullptr);
     ~CVantorDlg() override;
 
     // Adds one line to the status area and keeps it in view; a line beginning "::" only while
@@ -174,7 +174,7 @@ private:
     // After New or a load: the agent list shows every robot again, with entry 0 selected.
     void SwitchOffShowUsedFilter();
 
-    CVantorApp& m_app;
+    CAppState& m_app;
     CDocument m_document;
     CAgentList m_agents;
     CRuleCommands m_commands;

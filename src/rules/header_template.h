@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/result.h"
+#include "settings/vantor_ini.h"
 
 // The header template that starts every generated robots.txt: the value Header of section
 // Preferences of vantor.ini, kept with the multi-line codec.
 class CHeaderTemplate final {
 public:
     // The template is read into a buffer of this many characters.
-    static constexpr size_t kBuffer = 10000;
+    static constexpr size_t kBuffer = VantorIni::kHeaderBuffer;
 
     // settingsFile: vantor.ini in the program folder.
     explicit CHeaderTemplate(std::string settingsFile);

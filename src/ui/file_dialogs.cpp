@@ -8,15 +8,11 @@
 #include "platform/seam.h"
 #include "platform/text_encoding.h"
 #include "platform/ui_thread.h"
-#include "platform/user_settings.h"
+#include "settings/vantor_settings.h"
 
 namespace ui {
 
 namespace {
-
-// The per-user setting that keeps the folder of the file chosen last.
-constexpr std::string_view kLastFolderSection = "FileDialogs";
-constexpr std::string_view kLastFolderName = "LastFolder";
 
 class DesktopFileDialogs final : public IFileDialogs {
 public:
@@ -56,15 +52,14 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     RequireUiThread("a file dialog asked for");
     static DesktopFileDialogs desktop;
     IFileDialogs* installed = Seam<IFileDialogs>::Get();
-    UserSettings settings = UserSettings::ForCurrentUser();
+    VantorSettings settings;
     FileDialogRequest started = request;
     started.startFolder = ChooseStartFolder(request.documentPath,
-                                            settings.GetString(kLastFolderSection, kLastFolderName),
+                                            settings.LastFolder(),
                                             FromDisplayText(QDir::homePath()));
     std::optional<std::string> chosen = (installed ? installed : &desktop)->Run(started);
     if (chosen)
-        settings.WriteString(kLastFolderSection, kLastFolderName,
-                             FromDisplayText(QFileInfo(ToDisplayText(*chosen)).absolutePath()));
+        settings.SetLastFolder(FromDisplayText(QFileInfo(ToDisplayText(*chosen)).absolutePath()));
     return chosen;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ftp/ftp_timeouts.h"
+#include "remote/ftp_timeouts.h"
 #include "platform/result.h"
 #include "web/site_origin.h"
 

@@ -1,10 +1,11 @@
-#include "ftp/ftp_login_dlg.h"
+#include "remote/ftp_login_dlg.h"
 
 #include <gtest/gtest.h>
 
-#include "ftp/password_seal.h"
+#include "remote/password_seal.h"
 #include "platform/site.h"
 #include "platform/user_settings.h"
+#include "settings/vantor_settings.h"
 #include "recorders.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
@@ -21,7 +22,7 @@ std::string Line(const std::string& user, const std::string& password, const std
 class FtpLoginDlgTest : public ::testing::Test {
 protected:
     int Run(const std::function<void(D&)>& script, CFtpLoginForm::Result* result = nullptr) {
-        D dlg(sandbox.Home(), settings, "", seal);
+        D dlg(sandbox.Home(), preferences, "", seal);
         modals.Expect<D>(script);
         const int answer = dlg.DoModal();
         if (result) *result = dlg.m_result;
@@ -30,7 +31,9 @@ protected:
 
     Sandbox sandbox;
     ScriptedModals modals;
+    // The store as the settings file holds it, and the program's view of it.
     UserSettings settings = sandbox.Settings();
+    VantorSettings preferences = sandbox.Settings();
     CPasswordSeal seal{sandbox.Scratch() + "config"};
 };
 
@@ -119,7 +122,7 @@ namespace {
 TEST_F(FtpLoginDlgTest, Gallery) {
     sandbox.WriteFile("ftplist.dat",
                       Line("alice", seal.Seal("pa"), "3@public_html", "ftp.example"));
-    D dialog(sandbox.Home(), settings, "", seal);
+    D dialog(sandbox.Home(), preferences, "", seal);
     RenderToGallery<D>(dialog, "ftp-login", [](D&) {});
 }
 

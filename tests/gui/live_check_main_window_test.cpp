@@ -57,14 +57,14 @@ TEST_F(LiveCheckMainWindowTest, TheMenuCommandComparesTheLiveFileWithTheDocument
         EXPECT_TRUE(d.Document().IsModified());
     });
     modals.Verify();
-    EXPECT_EQ(app.Settings().GetString("LiveCheck", "Address"), server->Origin());
+    EXPECT_EQ(sandbox.Settings().GetString("LiveCheck", "Address"), server->Origin());
 }
 
 // Without a web site from the first start, the site checked last is offered; an address that
 // is refused is not kept.
 TEST_F(LiveCheckMainWindowTest, WithoutAWebSiteTheLastSiteCheckedIsOffered) {
     WriteSettings("");
-    app.Settings().WriteString("LiveCheck", "Address", "www.halvex.example");
+    sandbox.Settings().WriteString("LiveCheck", "Address", "www.halvex.example");
     Run([&](D& d) {
         modals.Expect<L>([&](L& l) {
             EXPECT_EQ(l.GetDlgItemText(L::kIdAddress), "www.halvex.example");
@@ -79,7 +79,7 @@ TEST_F(LiveCheckMainWindowTest, WithoutAWebSiteTheLastSiteCheckedIsOffered) {
         d.ChooseMenuCommand(D::kCmdCompareLive);
     });
     modals.Verify();
-    EXPECT_EQ(app.Settings().GetString("LiveCheck", "Address"), "www.halvex.example");
+    EXPECT_EQ(sandbox.Settings().GetString("LiveCheck", "Address"), "www.halvex.example");
 }
 
 // The window keeps serving events while the fetch waits for a server that never answers, and

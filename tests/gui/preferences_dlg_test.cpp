@@ -27,7 +27,7 @@ protected:
     Sandbox sandbox;
     ScriptedModals modals;
     CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
-    UserSettings& settings = app.Settings();
+    UserSettings settings = sandbox.Settings();
 };
 
 TEST_F(PreferencesTest, OpensOnTheFolderOrOnTheSiteWithTheFolderTypedLast) {

@@ -1,0 +1,137 @@
+#include "remote/ftp_logon.h"
+
+#include "remote/ftp_url.h"
+
+CFtpLogon::CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot,
+                     CTrustedCertificates& trusted, Events events)
+    : m_session(session), m_slot(slot), m_trusted(trusted), m_events(std::move(events)) {}
+
+std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
+    if (connection.TlsVersion().empty()) return kStatusNotEncrypted;
+    if (!connection.EncryptsTransfers())
+        return "Secure connection (" + connection.TlsVersion() +
+               "; the server does not encrypt the transfers)";
+    return "Secure connection (" + connection.TlsVersion() + ")";
+}
+
+Result<std::unique_ptr<CFtpConnection>> CFtpLogon::Open(CFtpConnection::Login login) {
+    login.pinnedKey = m_trusted.PinOf(login.host, login.port);
+    std::optional<CPeerCertificate> rejected;
+    Result<std::unique_ptr<CFtpConnection>> opened = m_session.GetFtpConnection(login, &rejected);
+    if (opened || opened.status().code() != CFtpConnection::kUntrustedCertificate || !rejected)
+        return opened;
+    const bool changed = !login.pinnedKey.empty();
+    if (changed) {
+        // The new certificate may be one that the authorities vouch for: then the pin has had
+        // its day.
+        login.pinnedKey.clear();
+        opened = m_session.GetFtpConnection(login, &rejected);
+        if (opened) m_trusted.Forget(login.host, login.port);
+        if (opened || opened.status().code() != CFtpConnection::kUntrustedCertificate || !rejected)
+            return opened;
+    }
+    const CertificateQuestion question{login.host, login.port, *rejected,
+                                       rejected->Problems(login.host), changed};
+    const CertificateQuestion::Answer answer = m_events.trustCertificate
+                                                   ? m_events.trustCertificate(question)
+                                                   : CertificateQuestion::Answer{};
+    if (!answer.trust)
+        return Status::Failure(CFtpConnection::kUntrustedCertificate, kCertificateRefused);
+    m_trusted.Trust(login.host, login.port, rejected->PublicKeyPin(), answer.always);
+    // A certificate that changes again before this second connection is not trusted, and the
+    // user is not asked twice in one logon.
+    login.pinnedKey = rejected->PublicKeyPin();
+    return m_session.GetFtpConnection(login);
+}
+
+void CFtpLogon::Status(const std::string& line) const {
+    if (m_events.statusLine) m_events.statusLine(line);
+}
+
+void CFtpLogon::Message(const std::string& text) const {
+    if (m_events.message) m_events.message(text);
+}
+
+std::string CFtpLogon::DeriveDocumentRoot(const std::string& loginDirectory,
+                                          const std::string& rootSetting) {
+    if (rootSetting == "cmd:root") return {};
+    std::string root = loginDirectory;
+    if (rootSetting.empty()) return root;
+    if (!root.ends_with("/") && !rootSetting.starts_with("/")) root += '/';
+    // A setting that starts with "/" is still taken below the login directory; the login
+    // directory "/" would otherwise double the slash.
+    if (root.ends_with("/") && rootSetting.starts_with("/")) root.pop_back();
+    return root + rootSetting;
+}
+
+CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const std::string& user,
+                                              const std::string& password) {
+    m_slot.Close();
+    Outcome outcome;
+    const std::optional<FtpUrl> url = FtpUrl::ParseServerText(server);
+    if (!url) {
+        Message(kMessageInvalidUrl);
+        Status(kStatusInvalidUrl);
+        outcome.unreadable = true;
+        return outcome;
+    }
+    if (!url->IsFtp() || url->host.empty()) {
+        Message(kMessageInvalidUrl);
+        Status(kStatusInvalidUrl);
+        return outcome;
+    }
+    if (user.empty())
+        Status("Connecting to " + url->host + " annonymously");
+    else
+        Status("Connecting to " + url->host + " as " + user);
+    Result<std::unique_ptr<CFtpConnection>> opened =
+        Open({url->host, url->PortOrDefault(), user, password, {}});
+    if (!opened) {
+        const std::string& text = opened.status().text();
+        // The user has just said no: a message box would only repeat it.
+        if (text != kCertificateRefused) Message(text.empty() ? kMessageNoConnection : text);
+        Status("ERROR: " + text);
+        return outcome;
+    }
+    std::unique_ptr<CFtpConnection> connection = std::move(*opened);
+    const Result<std::string> loginDirectory = connection->GetCurrentDirectory();
+    outcome.documentRoot = DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(),
+                                              m_logon.strRootSetting);
+    const std::string security = SecurityLine(*connection);
+    m_slot.Replace(std::move(connection));
+    outcome.connected = true;
+    Status("Connected to FTP Server\r\n" + security + "\r\nLoading remote file structure...");
+    return outcome;
+}
+
+CFtpLogon::Outcome CFtpLogon::ConnectWithSettings() {
+    if (m_logon.bRequiresLogin)
+        return ConnectToServer(m_logon.strServer, m_logon.strUser, m_logon.strPassword);
+    return ConnectToServer(m_logon.strServer, {}, {});
+}
+
+CFtpLogon::Outcome CFtpLogon::Logon(const FtpLogonInfo& info) {
+    m_logon = info;
+    m_state = State::kConnecting;
+    Outcome outcome = ConnectWithSettings();
+    m_bLoggedOn = outcome.connected;
+    m_state = outcome.connected ? State::kLoggedOn : State::kLogonFailed;
+    return outcome;
+}
+
+void CFtpLogon::Logoff() {
+    m_bLoggedOn = false;
+    m_slot.Close();
+    m_state = State::kNotConnected;
+    Status("Disconnected from FTP Server");
+}
+
+CFtpLogon::Outcome CFtpLogon::Reconnect() {
+    Status("Connecting to FTP server with a new document root...");
+    return ConnectWithSettings();
+}
+
+void CFtpLogon::AcceptDocumentRoot(const std::string& name) {
+    m_logon.strRootSetting = name;
+    Status("Resetting Connection with FTP Server...");
+}

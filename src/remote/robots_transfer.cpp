@@ -1,0 +1,118 @@
+#include "remote/robots_transfer.h"
+
+#include <curl/curl.h>
+
+#include <random>
+
+#include "platform/strings.h"
+
+std::string CRobotsTransfer::UploadText(std::string_view commentBlock, std::string_view generated) {
+    std::string text(commentBlock);
+    text += generated;
+    text += kTrailer;
+    return text;
+}
+
+std::string CRobotsTransfer::ToTextFile(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string CRobotsTransfer::RemoteFileName(std::string_view stored) {
+    std::string name = Trim(stored);
+    return name.empty() ? std::string(kDefaultName) : name;
+}
+
+std::string CRobotsTransfer::ComparableRoot(std::string_view documentRoot) {
+    std::string root(documentRoot);
+    if (root.empty() || root.back() != '/') root += '/';
+    return root;
+}
+
+std::string CRobotsTransfer::DownloadDirectory(std::string_view currentDirectory,
+                                               std::string_view documentRoot) {
+    std::string directory(currentDirectory == "/" ? documentRoot : currentDirectory);
+    if (directory.empty() || directory.back() != '/') directory += '/';
+    return directory;
+}
+
+std::string CRobotsTransfer::RootDirectory(std::string_view documentRoot) {
+    return documentRoot.empty() ? std::string("/") : std::string(documentRoot);
+}
+
+namespace {
+
+// A name beside the live file that no other upload picks at the same moment.
+std::string TemporaryNameFor(const std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string suffix;
+    for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
+    return "." + name + ".vnt-" + suffix;
+}
+
+}  // namespace
+
+Status CRobotsTransfer::Upload(CFtpConnection& connection, const std::string& localPath,
+                               const std::string& directory, const std::string& name,
+                               const StatusLine& status) {
+    const auto report = [&status](const std::string& line) {
+        if (status) status(line);
+    };
+    if (Status changed = connection.SetCurrentDirectory(directory); !changed) return changed;
+    const std::string temporary = TemporaryNameFor(name);
+    if (Status sent = connection.PutFile(localPath, temporary, true); !sent) {
+        // What the server kept of a broken transfer goes; a dead connection keeps it, unseen.
+        (void)connection.DeleteFile(temporary);
+        return sent;
+    }
+    Status renamed = connection.Rename(temporary, name);
+    if (renamed) return renamed;
+    if (renamed.code() != CURLE_QUOTE_ERROR) {
+        // No answer from the server: the live file is left as it was.
+        (void)connection.DeleteFile(temporary);
+        return renamed;
+    }
+    // Some servers rename only onto a free name: the old file is replaced directly then.
+    report("The server would not rename over " + name + " (" + renamed.text() +
+           "); replacing it directly.");
+    (void)connection.DeleteFile(temporary);
+    return connection.PutFile(localPath, name, true);
+}
+
+std::string CRobotsTransfer::RefusalOf(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) return "it holds NUL bytes";
+    return {};
+}
+
+std::string CRobotsTransfer::RefusedMessage(const std::string& reason) {
+    return "The file on the server is not loaded: " + reason +
+           ", so it cannot be a robots.txt file.";
+}
+
+std::string CRobotsTransfer::SizeNotice(unsigned long long bytes) {
+    if (bytes <= kCrawlerReadBytes) return {};
+    return "Note: this robots.txt is larger than 500 KiB (" + std::to_string(bytes) +
+           " bytes); crawlers may read only its first 500 KiB.";
+}
+
+std::string CRobotsTransfer::UploadFailedMessage(const std::string& name,
+                                                 const std::string& directory,
+                                                 const std::string& reason) {
+    return "Could not upload " + name + " to " + directory + ".\n\n" + reason;
+}
+
+std::string CRobotsTransfer::DownloadFailedMessage(const Status& failure) {
+    std::string message =
+        "Could not download Exclusion File.\n\n" + std::to_string(failure.code()) + " error";
+    if (failure.code() == CFtpConnection::kTooLarge)
+        message = RefusedMessage("it is larger than 16 MiB");
+    else if (!failure.text().empty())
+        message += "\n\n" + failure.text();
+    return message;
+}

@@ -1,0 +1,256 @@
+#include "remote/ftp_logon.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ftp_server_test.h"
+#include "silent_listener.h"
+#include "test_certificate.h"
+
+namespace {
+
+class FtpLogonTest : public FtpServerTest {
+protected:
+    CFtpLogon::Events Recording() {
+        return {[this](const std::string& line) { lines.push_back(line); },
+                [this](const std::string& text) { messages.push_back(text); }};
+    }
+    FtpLogonInfo Info(const std::string& server, bool requiresLogin, std::string root = {},
+                      std::string password = "secret") {
+        FtpLogonInfo info;
+        info.strServer = server;
+        info.strUser = "u";
+        info.strPassword = std::move(password);
+        info.strRootSetting = std::move(root);
+        info.bRequiresLogin = requiresLogin;
+        return info;
+    }
+    void ExpectNoPasswordShown(const std::string& password) {
+        for (const std::string& line : lines) EXPECT_EQ(line.find(password), std::string::npos);
+        for (const std::string& text : messages) EXPECT_EQ(text.find(password), std::string::npos);
+    }
+
+    CInternetSession session{"Vantor SE", FtpTimeouts{5, 5, 5}};
+    CFtpConnectionSlot slot;
+    CTrustedCertificates trusted{nullptr};
+    std::vector<std::string> lines;
+    std::vector<std::string> messages;
+};
+
+TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
+    ASSERT_TRUE(StartServer());
+    CFtpLogon logon(session, slot, trusted, Recording());
+    const CFtpLogon::Outcome outcome = logon.Logon(Info("ftp://" + Host() + "/ignored/path", true));
+    EXPECT_TRUE(outcome.connected);
+    EXPECT_EQ(outcome.documentRoot, "/home/u");
+    EXPECT_TRUE(logon.IsLoggedOn());
+    EXPECT_EQ(logon.GetState(), CFtpLogon::State::kLoggedOn);
+    EXPECT_TRUE(slot.HasConnection());
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Connecting to 127.0.0.1 as u",
+            "Connected to FTP Server\r\nThe connection is not encrypted: the server does not offer "
+            "TLS.\r\nLoading remote file structure..."}));
+    EXPECT_TRUE(messages.empty());
+    ExpectNoPasswordShown("secret");
+}
+
+TEST_F(FtpLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
+    ASSERT_TRUE(StartServer());
+    for (bool requiresLogin : {false, true}) {
+        lines.clear();
+        CFtpLogon logon(session, slot, trusted, Recording());
+        FtpLogonInfo info = Info(Host(), requiresLogin);
+        if (requiresLogin) info.strUser.clear();
+        const CFtpLogon::Outcome outcome = logon.Logon(info);
+        EXPECT_TRUE(outcome.connected);
+        EXPECT_EQ(outcome.documentRoot, "/");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "Connecting to 127.0.0.1 annonymously");
+    }
+}
+
+TEST_F(FtpLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
+    ASSERT_TRUE(StartServer());
+    struct Case {
+        bool named;
+        std::string setting;
+        std::string root;
+    };
+    const Case cases[] = {{true, "cmd:root", ""},          {true, "docs", "/home/u/docs"},
+                          {true, "/docs", "/home/u/docs"}, {true, "", "/home/u"},
+                          {false, "docs", "/docs"},        {false, "/docs", "/docs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        CFtpLogon logon(session, slot, trusted, Recording());
+        EXPECT_EQ(logon.Logon(Info(Host(), c.named, c.setting)).documentRoot, c.root);
+    }
+    EXPECT_EQ(CFtpLogon::DeriveDocumentRoot("/home/u/", "docs"), "/home/u/docs");
+}
+
+TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
+    const std::pair<std::string, bool> cases[] = {{"http://www.example.com/", false},
+                                                  {"ftp:///nohost", false},
+                                                  {"ftp://host:99999/", true},
+                                                  {"host\r\nUSER x", true}};
+    for (const auto& [server, unreadable] : cases) {
+        SCOPED_TRACE(server);
+        lines.clear();
+        messages.clear();
+        CFtpLogon logon(session, slot, trusted, Recording());
+        const CFtpLogon::Outcome outcome = logon.Logon(Info(server, true));
+        EXPECT_FALSE(outcome.connected);
+        EXPECT_EQ(outcome.unreadable, unreadable);
+        EXPECT_EQ(messages, std::vector<std::string>{"Please enter a valid FTP URL"});
+        EXPECT_EQ(lines, std::vector<std::string>{"ERROR:  Invalid FTP URL"});
+        EXPECT_EQ(logon.GetState(), CFtpLogon::State::kLogonFailed);
+        EXPECT_EQ(logon.Info().strServer, server);
+    }
+}
+
+TEST_F(FtpLogonTest, RefusedLogonsShowTheErrorsOwnText) {
+    ASSERT_TRUE(StartServer());
+    CFtpLogon logon(session, slot, trusted, Recording());
+    EXPECT_FALSE(logon.Logon(Info(Host(), true, {}, "wrong-password")).connected);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("530 ")) << messages[0];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "ERROR: " + messages[0]);
+    EXPECT_FALSE(logon.IsLoggedOn());
+    EXPECT_FALSE(slot.HasConnection());
+    ExpectNoPasswordShown("wrong-password");
+
+    const std::string closed = Host();
+    server.reset();
+    lines.clear();
+    messages.clear();
+    EXPECT_FALSE(logon.Logon(Info(closed, false)).connected);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("onnect"), std::string::npos) << messages[0];
+    EXPECT_EQ(lines.back(), "ERROR: " + messages[0]);
+}
+
+TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
+    SilentListener silent;
+    CInternetSession impatient("Vantor SE", FtpTimeouts{1, 1, 1});
+    CFtpLogon logon(impatient, slot, trusted, Recording());
+    EXPECT_FALSE(logon.Logon(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).connected);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].starts_with("ERROR: ")) << lines[1];
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(FtpLogonTest, LogoffAndReconnectWithANewDocumentRoot) {
+    ASSERT_TRUE(StartServer());
+    CFtpLogon logon(session, slot, trusted, Recording());
+    FtpLogonInfo info = Info(Host(), false);
+    ASSERT_TRUE(logon.Logon(info).connected);
+    lines.clear();
+    // Anonymous again although a user name was typed: the login box was not ticked.
+    logon.AcceptDocumentRoot("pub");
+    const CFtpLogon::Outcome again = logon.Reconnect();
+    EXPECT_EQ(again.documentRoot, "/pub");
+    EXPECT_TRUE(logon.IsLoggedOn());
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Resetting Connection with FTP Server...",
+            "Connecting to FTP server with a new document root...",
+            "Connecting to 127.0.0.1 annonymously",
+            "Connected to FTP Server\r\nThe connection is not encrypted: the server does not offer "
+            "TLS.\r\nLoading remote file structure..."}));
+    lines.clear();
+    logon.Logoff();
+    EXPECT_FALSE(logon.IsLoggedOn());
+    EXPECT_FALSE(slot.HasConnection());
+    EXPECT_EQ(lines, std::vector<std::string>{"Disconnected from FTP Server"});
+    EXPECT_EQ(logon.Info().strRootSetting, "pub");
+}
+
+TEST_F(FtpLogonTest, LogoffWaitsForAListingThatBorrowedTheConnection) {
+    ASSERT_TRUE(StartServer());
+    CFtpLogon logon(session, slot, trusted, Recording());
+    ASSERT_TRUE(logon.Logon(Info(Host(), true)).connected);
+    std::atomic<bool> loggedOff{false};
+    std::thread logoff;
+    {
+        CFtpConnectionSlot::Lease listing = slot.Borrow();
+        ASSERT_TRUE(listing);
+        logoff = std::thread([&] {
+            logon.Logoff();
+            loggedOff = true;
+        });
+        while (slot.Waiting() == 0) std::this_thread::yield();
+        EXPECT_FALSE(loggedOff);
+        EXPECT_TRUE(listing->IsOpen());
+        EXPECT_TRUE(listing->FindFiles("/home/u/docs/*"));
+    }
+    logoff.join();
+    EXPECT_TRUE(loggedOff);
+    EXPECT_FALSE(slot.HasConnection());
+}
+
+// vsftpd with TLS and a self-signed certificate, started again with a new one in the same place.
+TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChanges) {
+    std::vector<CertificateQuestion> asked;
+    CertificateQuestion::Answer answer;
+    CFtpLogon::Events events = Recording();
+    events.trustCertificate = [&](const CertificateQuestion& question) {
+        asked.push_back(question);
+        return answer;
+    };
+    TestCertificate certificate;
+    std::string error;
+    int port = 0;
+    const auto startTls = [&](const std::string& name) {
+        server.reset();
+        if (!certificate.Make(sandbox.Scratch() + "tls", name, {}, error)) return false;
+        FtpTestServer::VsftpdOptions options{site.Root(), sandbox.Scratch() + name};
+        options.certificate = certificate.CertificateFile();
+        options.key = certificate.KeyFile();
+        options.askPassword = true;
+        options.port = port;
+        server = FtpTestServer::StartVsftpd(options, error);
+        if (server) port = server->Port();
+        return server != nullptr;
+    };
+    ASSERT_TRUE(startTls("first")) << error;
+    CFtpLogon logon(session, slot, trusted, events);
+
+    // No: the logon fails, with the reason in the status area and no message box on top.
+    EXPECT_FALSE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].host, "127.0.0.1");
+    EXPECT_EQ(asked[0].port, port);
+    EXPECT_EQ(asked[0].certificate.Fingerprint(), certificate.Fingerprint());
+    EXPECT_FALSE(asked[0].changed);
+    EXPECT_EQ(lines.back(),
+              "ERROR: The logon was cancelled: the server's certificate was not "
+              "trusted.");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(server->ProtocolLog().find("\"USER"), std::string::npos);
+
+    // Yes, for this run: logged on over TLS, and the reconnect asks nothing.
+    answer.trust = true;
+    lines.clear();
+    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(lines.back(),
+              "Connected to FTP Server\r\nSecure connection (TLS 1.3)\r\nLoading "
+              "remote file structure...");
+    ASSERT_TRUE(logon.Reconnect().connected);
+    EXPECT_EQ(asked.size(), 2u);
+
+    // A new certificate in the same place is asked about again, as a changed one.
+    ASSERT_TRUE(startTls("second")) << error;
+    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[2].changed);
+    EXPECT_EQ(asked[2].certificate.Fingerprint(), certificate.Fingerprint());
+    EXPECT_EQ(trusted.PinOf("127.0.0.1", port), certificate.Pin());
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "remote/robots_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ftp_server_test.h"
+
+namespace {
+
+// Text mode may store lines with LF or CR LF, as the server's system has them.
+std::string Lf(std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+TEST(RobotsTransferRules, NamesDirectoriesAndTexts) {
+    EXPECT_EQ(CRobotsTransfer::RemoteFileName("  "), "robots.txt");
+    EXPECT_EQ(CRobotsTransfer::RemoteFileName(" ROBOTS.TXT "), "ROBOTS.TXT");
+
+    const struct {
+        const char* root;
+        const char* comparable;
+        const char* changeTo;
+    } roots[] = {{"", "/", "/"},
+                 {"/", "/", "/"},
+                 {"/home/u", "/home/u/", "/home/u"},
+                 {"/home/u/", "/home/u/", "/home/u/"}};
+    for (const auto& r : roots) {
+        EXPECT_EQ(CRobotsTransfer::ComparableRoot(r.root), r.comparable) << r.root;
+        EXPECT_EQ(CRobotsTransfer::RootDirectory(r.root), r.changeTo) << r.root;
+    }
+
+    // The server's "/" means the document root.
+    const struct {
+        const char* current;
+        const char* root;
+        const char* directory;
+    } downloads[] = {{"/home/u/docs", "/home/u", "/home/u/docs/"},
+                     {"/", "/home/u/docs", "/home/u/docs/"},
+                     {"/", "", "/"},
+                     {"/pub/", "", "/pub/"}};
+    for (const auto& d : downloads)
+        EXPECT_EQ(CRobotsTransfer::DownloadDirectory(d.current, d.root), d.directory) << d.current;
+
+    EXPECT_EQ(CRobotsTransfer::UploadText("# c\n", "User-agent: *\nDisallow:"),
+              "# c\nUser-agent: *\nDisallow:\n\n\n# Uploaded by Vantor SE");
+    EXPECT_EQ(CRobotsTransfer::ToTextFile("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
+
+    EXPECT_EQ(CRobotsTransfer::RefusalOf(std::string("Disallow: /\0x", 13)), "it holds NUL bytes");
+    EXPECT_EQ(CRobotsTransfer::RefusalOf("Disallow: /"), "");
+    EXPECT_EQ(CRobotsTransfer::SizeNotice(500 * 1024), "");
+    EXPECT_NE(CRobotsTransfer::SizeNotice(500 * 1024 + 1).find("first 500 KiB"), std::string::npos);
+}
+
+class RobotsTransferTest : public FtpServerTest {
+protected:
+    std::unique_ptr<CFtpConnection> Open(const std::string& user = "u") {
+        Result<std::unique_ptr<CFtpConnection>> opened = CFtpConnection::Open(
+            {"127.0.0.1", server->Port(), user, user.empty() ? "" : "secret"}, {5, 5, 5});
+        if (!opened) ADD_FAILURE() << opened.status().text();
+        return opened ? std::move(*opened) : nullptr;
+    }
+    std::string Local(const std::string& bytes) {
+        const std::string path = sandbox.Scratch() + "upload.txt";
+        WriteBytes(path, bytes);
+        return path;
+    }
+    // Uploads a new robots.txt into /home/u/docs and checks that it is the live file there, with
+    // nothing left beside it; gives the status lines of the upload.
+    std::vector<std::string> UploadNewText(CFtpConnection& connection) {
+        std::vector<std::string> status;
+        const Status sent = CRobotsTransfer::Upload(
+            connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs",
+            "robots.txt", [&](const std::string& line) { status.push_back(line); });
+        EXPECT_TRUE(sent) << sent.text();
+        EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
+        EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
+                                                                  "logo.gif", "robots.txt"}));
+        return status;
+    }
+    // The names in a folder of the site, hidden ones included.
+    std::vector<std::string> Names(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(site.Root() + "/" + folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// The new text replaces the live file through a temporary name, which does not stay behind.
+TEST_F(RobotsTransferTest, UploadReplacesTheLiveFileAndLeavesNothingElse) {
+    ASSERT_TRUE(StartServer());
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    const std::vector<std::string> status = UploadNewText(*connection);
+    EXPECT_TRUE(status.empty());
+}
+
+// A server that will not rename onto the live file gets it replaced directly, and says so; the
+// temporary file does not stay behind.
+TEST_F(RobotsTransferTest, WithoutRenameTheLiveFileIsReplacedDirectly) {
+    FtpTestServer::Options options;
+    options.rename = false;
+    ASSERT_TRUE(StartServer(options));
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    const std::vector<std::string> status = UploadNewText(*connection);
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_TRUE(status[0].starts_with("The server would not rename over robots.txt (")) << status[0];
+    EXPECT_TRUE(status[0].ends_with("); replacing it directly.")) << status[0];
+}
+
+// A directory that cannot be entered stops the upload: nothing lands in the current directory.
+TEST_F(RobotsTransferTest, AFailedChangeOfDirectoryStopsTheUpload) {
+    ASSERT_TRUE(StartServer());
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(connection->SetCurrentDirectory("/home/u/empty"));
+    const Status sent = CRobotsTransfer::Upload(*connection, Local("x\n"), "/home/u/missing",
+                                                "robots.txt", nullptr);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(sent.text().starts_with("550")) << sent.text();
+    EXPECT_TRUE(Names("home/u/empty").empty());
+}
+
+// A server that refuses STOR (anonymous users may only read here) leaves the live file alone.
+TEST_F(RobotsTransferTest, ARefusedStoreIsAFailureWithTheServersWords) {
+    ASSERT_TRUE(StartServer());
+    auto connection = Open("");
+    ASSERT_TRUE(connection);
+    const std::string before = site.Read("home/u/docs/robots.txt");
+    const Status sent =
+        CRobotsTransfer::Upload(*connection, Local("x\n"), "/home/u/docs", "robots.txt", nullptr);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(sent.text().starts_with("550")) << sent.text();
+    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), before);
+}
+
+// A download larger than the limit stops as soon as it shows.
+TEST_F(RobotsTransferTest, ADownloadOverTheLimitIsRefused) {
+    ASSERT_TRUE(StartServer());
+    site.Write("home/u/big.txt", std::string(4096, 'x'));
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    const std::string local = sandbox.Scratch() + "big.txt";
+    const Status fetched = connection->GetFile("/home/u/big.txt", local, true, 1000);
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(fetched.code(), CFtpConnection::kTooLarge);
+    EXPECT_TRUE(connection->GetFile("/home/u/big.txt", local, true, 4096));
+    EXPECT_EQ(ReadBytes(local).size(), 4096u);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Renders the main window logged on to a local server, the Upload Location dialog and the
+// certificate question, to build/gallery/<resource id>-<name>.png.
+#include "remote/certificate_trust_dlg.h"
+#include "remote/upload_location_dlg.h"
+#include "ftp_main_window.h"
+#include "test_certificate.h"
+
+namespace {
+
+class GalleryRemoteSite : public FtpMainWindowTest {};
+
+TEST_F(GalleryRemoteSite, MainWindowLoggedOn) {
+    ASSERT_TRUE(StartPyftpdlib());
+    Run([&](D& d) {
+        LogOn(d, {"u", "secret", L::kIdSpecifiedRoot, "docs"});
+        Tree(d).expandItem(Child(Root(d), "a"));
+        Select(d, Child(Root(d), "index.htm"));
+        d.ClickDlgItem(D::kIdAddRemote);
+        SaveGalleryPicture(d, "102-main-window-logged-on");
+    });
+}
+
+TEST_F(GalleryRemoteSite, UploadLocation) {
+    CUploadLocationDlg dialog;
+    dialog.m_strDocRoot = "/home/u/public_html";
+    dialog.m_strCurrentDir = "/home/u/public_html/img";
+    RenderToGallery(dialog, "upload-location");
+}
+
+TEST_F(GalleryRemoteSite, CertificateTrust) {
+    TestCertificate made;
+    std::string error;
+    ASSERT_TRUE(made.Make(sandbox.Scratch(), "gallery", {}, error)) << error;
+    std::optional<CPeerCertificate> certificate = CPeerCertificate::FromDer(made.Der(), 18);
+    ASSERT_TRUE(certificate);
+    CCertificateTrustDlg dialog(
+        {"ftp.example.test", 21, *certificate, certificate->Problems("ftp.example.test"), true});
+    RenderToGallery(dialog, "certificate-trust");
+}
+
+}  // namespace
