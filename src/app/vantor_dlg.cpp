@@ -224,6 +224,11 @@ void CVantorDlg::UpdateTitle() {
 
 void CVantorDlg::DocumentStateChanged() { UpdateTitle(); }
 
+void CVantorDlg::PathRefused(const std::string& path) {
+    ShowMessageBox(this, CRuleStore::DuplicateMessage(path), "Vantor", MbIcon::Information,
+                   MbButtons::Ok);
+}
+
 void CVantorDlg::GrantAdmin() {
     m_app.m_bAdmin = true;
 }

@@ -113,7 +113,7 @@ protected:
     void ListCleared() override;
     void DocumentStateChanged() override;
     void GrantAdmin() override;
-    QObject* MessageOwner() override { return this; }
+    void PathRefused(const std::string& path) override;
 
 private:
     // Rule editing.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/text_encoding.h"
@@ -76,8 +77,11 @@ bool ReadTextFile(const std::string& path, std::string& contents) {
     return read;
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view data, unsigned newFileMode,
-                        std::string* errorText) {
+namespace {
+
+// forcedMode, when set, is the mode of the new file whatever the old one had.
+bool ReplaceFile(const std::string& path, std::string_view data, unsigned newFileMode,
+                 std::optional<mode_t> forcedMode, std::string* errorText) {
     std::string pattern = path + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -89,7 +93,9 @@ bool WriteFileReplacing(const std::string& path, std::string_view data, unsigned
     const std::string tempPath(name.data());
     mode_t mode = 0;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (forcedMode) {
+        mode = *forcedMode;
+    } else if (::stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -111,4 +117,16 @@ bool WriteFileReplacing(const std::string& path, std::string_view data, unsigned
         SetError(errorText, error);
     }
     return ok;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view data, unsigned newFileMode,
+                        std::string* errorText) {
+    return ReplaceFile(path, data, newFileMode, std::nullopt, errorText);
+}
+
+bool WritePrivateFileReplacing(const std::string& path, std::string_view data,
+                               std::string* errorText) {
+    return ReplaceFile(path, data, 0600, 0600, errorText);
 }

@@ -36,3 +36,7 @@ bool ReadTextFile(const std::string& path, std::string& contents);
 // file is untouched, errorText says why, and false comes back.
 bool WriteFileReplacing(const std::string& path, std::string_view data,
                         unsigned newFileMode = 0666, std::string* errorText = nullptr);
+// The same for a file that holds secrets: afterwards it is readable and writable by its owner
+// alone, whatever the file it replaces allowed.
+bool WritePrivateFileReplacing(const std::string& path, std::string_view data,
+                               std::string* errorText = nullptr);

@@ -1,9 +1,5 @@
 #include "remote/site_list.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/strings.h"
 
 namespace {
@@ -15,6 +11,9 @@ constexpr const char* kRootCodes[] = {"1@", "2@", "3@"};
 CSiteList::CSiteList(std::string programFolder, const CPasswordSeal& seal)
     : m_strFolder(std::move(programFolder)), m_seal(seal) {
     if (!m_strFolder.empty() && m_strFolder.back() != '/') m_strFolder += '/';
+    // The list holds the remembered passwords: a new list is made private, and an older one
+    // readable by others is narrowed.
+    m_records.SetPrivate(true);
 }
 
 CSiteList::~CSiteList() {
@@ -110,14 +109,6 @@ void CSiteList::Flush() {
 }
 
 void CSiteList::Write() {
-    const std::string path = Path();
-    // The record file keeps the mode of the file it replaces: a new list is made private first,
-    // and an older one readable by others is narrowed.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-    m_records.Save(path);
+    m_records.Save(Path());
     m_bDirty = false;
 }

@@ -36,7 +36,9 @@ Status CRecordFile::Save(const std::string& path) {
         text += "\r\n";
     }
     std::string error;
-    if (!WriteFileReplacing(path, text, 0666, &error)) return Status::Failure(0, error);
+    const bool written = m_bPrivate ? WritePrivateFileReplacing(path, text, &error)
+                                    : WriteFileReplacing(path, text, 0666, &error);
+    if (!written) return Status::Failure(0, error);
     m_bModified = false;
     m_bWritten = true;
     return {};

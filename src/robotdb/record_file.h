@@ -33,6 +33,9 @@ public:
     // Writes every record to the file (CR LF after each); the remembered path stays. A write
     // that fails leaves the object changed, so its records still count as unsaved.
     Status Save(const std::string& path);
+    // The records hold secrets: every write, the write-back too, leaves the file readable and
+    // writable by its owner alone.
+    void SetPrivate(bool privateFile) { m_bPrivate = privateFile; }
 
     int GetUpperBound() const { return static_cast<int>(m_records.size()) - 1; }
     std::string GetLine(int index) const;
@@ -77,6 +80,7 @@ private:
     int m_nCurrent = -1;
     bool m_bModified = false;
     bool m_bWritten = false;
+    bool m_bPrivate = false;
 };
 
 template <class RecordFound>

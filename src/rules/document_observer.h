@@ -2,8 +2,6 @@
 
 #include <string>
 
-class QObject;
-
 // What the open document and its editing commands tell the window that shows them.
 class IDocumentObserver {
 public:
@@ -23,6 +21,7 @@ public:
     virtual void DocumentStateChanged() = 0;
     // The admin flag of the application, which lets the Robot Manager edit every database.
     virtual void GrantAdmin() = 0;
-    // Owner of the document's message boxes.
-    virtual QObject* MessageOwner() = 0;
+    // A path was refused because exactly that text is already in the working list: the window
+    // tells the user (CRuleStore::DuplicateMessage).
+    virtual void PathRefused(const std::string& path) = 0;
 };

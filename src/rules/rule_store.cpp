@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/prompter.h"
 #include "platform/strings.h"
 #include "rules/robots_parser.h"
 
 namespace {
-
-QObject* OwnerOf(IDocumentObserver* observer) {
-    return observer ? observer->MessageOwner() : nullptr;
-}
 
 }  // namespace
 
@@ -94,10 +89,13 @@ void CRuleStore::SetCurrentAgent(const std::string& agent, int index) {
     LoadAgentList(m_strCurAgent);
 }
 
+std::string CRuleStore::DuplicateMessage(const std::string& path) {
+    return path + " is already in the disallow list.";
+}
+
 bool CRuleStore::AddPathUnique(const std::string& path, int position) {
     if (m_present.contains(path)) {
-        ShowMessageBox(OwnerOf(m_observer), path + " is already in the disallow list.", "Vantor",
-                       MbIcon::Information, MbButtons::Ok);
+        if (m_observer) m_observer->PathRefused(path);
         return false;
     }
     const int count = static_cast<int>(m_workingList.size());

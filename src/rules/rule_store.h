@@ -43,8 +43,10 @@ public:
     void SetCurrentAgent(const std::string& agent, int index);
 
     // Adds path at position (-1 or outside the list: at the end) unless exactly the same text
-    // is already there, which is refused with a message. Returns whether it was added.
+    // is already there, which is refused and told to the observer. Returns whether it was added.
     bool AddPathUnique(const std::string& path, int position = -1);
+    // What the user is told of a refused path.
+    static std::string DuplicateMessage(const std::string& path);
     void RemovePath(int position);
     void SetPath(int position, const std::string& path);
     void ClearWorkingList();

@@ -59,7 +59,8 @@ protected:
 
     Sandbox sandbox;
     ScriptedPrompter prompter;
-    CRuleStore store;
+    RecordingObserver view;
+    CRuleStore store{&view};
     CRobotsReader reader{sandbox.Home()};
     std::deque<std::pair<std::string, bool>> expected;
 };
@@ -186,9 +187,9 @@ TEST_F(RobotsReaderTest, LineRules) {
 
 TEST_F(RobotsReaderTest, AStoredDuplicateIsRefusedWhenShown) {
     LoadText("User-agent: ExampleBot\nDisallow: /j\nDisallow: /j\n");
-    prompter.Expect(DuplicatePathMessage("/j"), kIdOk);
     store.OnAgentChanged("ExampleBot", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/j"});
+    EXPECT_EQ(view.refused, std::vector<std::string>{"/j"});
 }
 
 TEST_F(RobotsReaderTest, AcceptedUnknownAgentsGoToTheUserDatabaseOnce) {

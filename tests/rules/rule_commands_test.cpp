@@ -78,9 +78,9 @@ TEST_F(RuleCommandsTest, AddPutsASlashInFrontAndCommitsEvenARefusedDuplicate) {
     commands.Add("ZVU:mijocadl");  // letter case counts: a path, not a command
     EXPECT_EQ(List(), (Lines{"/cgi-bin", "/ZVU:mijocadl"}));
     EXPECT_EQ(StoredCount(), 1);
-    prompter.Expect(DuplicatePathMessage("/cgi-bin"), kIdOk);
     commands.Add("/cgi-bin");
     EXPECT_EQ(List().size(), 2u);
+    EXPECT_EQ(host.refused, Lines{"/cgi-bin"});
     EXPECT_EQ(host.stateChanges, 3);
     commands.Add("/CGI-BIN");
     EXPECT_EQ(List().back(), "/CGI-BIN") << "Add compares exactly";
@@ -89,8 +89,8 @@ TEST_F(RuleCommandsTest, AddPutsASlashInFrontAndCommitsEvenARefusedDuplicate) {
 
 TEST_F(RuleCommandsTest, AddPathListAddsEveryLineAndGoesOnAfterADuplicate) {
     store.AddPathUnique("/b");
-    prompter.Expect(DuplicatePathMessage("/b"), kIdOk);
     commands.AddPathList("a \r\n/b\r\n\r\n  c\r\ncmd:traceallsteps");
+    EXPECT_EQ(host.refused, Lines{"/b"});
     EXPECT_EQ(List(), (Lines{"/b", "/a ", "/c", "/cmd:traceallsteps"}))
         << "trailing blanks stay; hidden commands are only for the Add Path box";
     EXPECT_FALSE(commands.m_bProcessReport);
@@ -135,8 +135,6 @@ TEST_F(RuleCommandsTest, JokeSequenceNeedsItsStepsInOrder) {
             if (*s == 'A') run.OnAboutClosed();
             if (*s == 'H') run.OnHelpContents();
             if (*s != 'X') continue;
-            if (!freshStore.WorkingList().empty())
-                    prompter.Expect(DuplicatePathMessage("/xtn-snb"), kIdOk);
             run.Add(" xtn-snb ");
         }
         EXPECT_EQ(run.IsZupfelDue(), c.due) << c.steps;

@@ -76,13 +76,14 @@ TEST_F(RuleStoreTest, AgentsDifferingInCaseShareOneList) {
     EXPECT_EQ(store.Session().SectionNames(), std::vector<std::string>{"ExampleBot"});
 }
 
-TEST_F(RuleStoreTest, DuplicatesAreRefusedWithAMessageCaseCounts) {
+TEST_F(RuleStoreTest, DuplicatesAreRefusedAndToldCaseCounts) {
     store.OnAgentChanged("AlphaBot", 0);
     Add({"/a/"});
-    prompter.Expect(DuplicatePathMessage("/a/"), kIdOk);
     EXPECT_FALSE(store.AddPathUnique("/a/"));
     EXPECT_TRUE(store.AddPathUnique("/A/"));
     EXPECT_EQ(view.shown, (std::vector<std::string>{"/a/", "/A/"}));
+    EXPECT_EQ(view.refused, std::vector<std::string>{"/a/"});
+    EXPECT_EQ(CRuleStore::DuplicateMessage("/a/"), "/a/ is already in the disallow list.");
 }
 
 TEST_F(RuleStoreTest, AddPathUniqueInsertsAtAValidPositionElseAppends) {
@@ -117,10 +118,9 @@ TEST_F(RuleStoreTest, StaleKeysAboveListCountAndEmptyValuesAreNeverRead) {
 
 TEST_F(RuleStoreTest, AStoredDuplicateIsRefusedOncePerCopyOnLoad) {
     AppendToSession("[Dup]\r\nListCount=2\r\n0=/same/\r\n1=/same/\r\n2=/same/\r\n");
-    prompter.Expect(DuplicatePathMessage("/same/"), kIdOk)
-        .Expect(DuplicatePathMessage("/same/"), kIdOk);
     store.OnAgentChanged("Dup", 0);
     EXPECT_EQ(store.WorkingList(), std::vector<std::string>{"/same/"});
+    EXPECT_EQ(view.refused, (std::vector<std::string>{"/same/", "/same/"}));
 }
 
 TEST_F(RuleStoreTest, ForgetRemovesTheWholeSection) {

@@ -80,7 +80,7 @@ public:
     void AppendStatusLine(const std::string& text) override { status.push_back(text); }
     void DocumentStateChanged() override { ++stateChanges; }
     void GrantAdmin() override { admin = true; }
-    QObject* MessageOwner() override { return nullptr; }
+    void PathRefused(const std::string& path) override { refused.push_back(path); }
 
     // The status lines that are not process report lines ("::...").
     std::vector<std::string> PlainStatus() const {
@@ -92,6 +92,7 @@ public:
 
     std::vector<std::string> shown;
     std::vector<std::string> status;
+    std::vector<std::string> refused;
     int updates = 0;
     int stateChanges = 0;
     bool admin = false;
