@@ -25,7 +25,7 @@ struct TransferSite {
     TransferSite() {
         root = dir.path().toStdString();
         std::filesystem::create_directories(root + "/home/u/docs");
-        std::string text = "User-agent: *\r\n";
+        text = "User-agent: *\r\n";
         while (text.size() < kBytes)
             text += "Disallow: /private/" + std::to_string(text.size()) + "/\r\n";
         text.resize(kBytes);
@@ -51,6 +51,7 @@ struct TransferSite {
     QTemporaryDir dir;
     std::string root;
     std::string local;
+    std::string text;
     std::unique_ptr<FtpTestServer> server;
 };
 
@@ -77,7 +78,7 @@ size_t Read(char* buffer, size_t size, size_t count, void* source) {
     return n;
 }
 
-// The floor: libcurl alone, one kept connection, ASCII mode as the program uses.
+// The floor: libcurl alone, one kept connection, binary transfers as the program makes them.
 void BareTransfer(benchmark::State& state, bool upload) {
     if (!Site().server) return state.SkipWithError("no server");
     CURL* curl = curl_easy_init();
@@ -88,7 +89,6 @@ void BareTransfer(benchmark::State& state, bool upload) {
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_USERNAME, "u");
         curl_easy_setopt(curl, CURLOPT_PASSWORD, "secret");
-        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
         if (upload) {
             source.at = 0;
             curl_easy_setopt(curl, CURLOPT_URL, Site().Url("bare.txt").c_str());
@@ -127,7 +127,7 @@ void BM_ProgramUpload(benchmark::State& state) {
     if (!ftp) return state.SkipWithError("no connection");
     for (auto _ : state) {
         const Status sent =
-            CRobotsTransfer::Upload(*ftp, Site().local, "/home/u/docs", "robots.txt", nullptr);
+            CRobotsTransfer::Upload(*ftp, Site().text, "/home/u/docs", "robots.txt", nullptr);
         if (!sent) return state.SkipWithError(sent.text().c_str());
     }
 }
@@ -138,7 +138,7 @@ void BM_ProgramDownload(benchmark::State& state) {
     if (!ftp) return state.SkipWithError("no connection");
     const std::string target = Site().root + "/downloaded.txt";
     for (auto _ : state) {
-        const Status fetched = ftp->GetFile("/home/u/docs/robots.txt", target, true,
+        const Status fetched = ftp->GetFile("/home/u/docs/robots.txt", target,
                                             CRobotsTransfer::kMaxDownloadBytes);
         if (!fetched) return state.SkipWithError(fetched.text().c_str());
     }

@@ -313,24 +313,14 @@ void CRemoteSiteCtrl::OnUploadRobots() {
     if (!CanTransfer()) return;
     StatusLine("Preparing to upload ROBOTS.TXT file to server.");
     EnableFtpControls(false);
-    const std::string temporary = m_app.Temp().CreateFile("vnt");
-    const std::string text = CRobotsTransfer::UploadText(CRobotsWriter::GetCreatedWithComment(),
-                                                         m_dlg.Document().Generate("\n"));
-    if (temporary.empty() ||
-        !WriteFileReplacing(temporary, CRobotsTransfer::ToTextFile(text), 0600)) {
-        ShowMessageBox(&m_dlg,
-                       "The robots.txt to upload could not be written to the temporary folder " +
-                           m_app.Temp().Path() + ".",
-                       "Vantor Error", MbIcon::Error, MbButtons::Ok);
-    } else {
-        StatusLine("Robot Exclusion File Generated.\r\nUploading to Server...");
-        Upload(temporary);
-    }
+    const std::string bytes = CRobotsTransfer::UploadBytes(CRobotsWriter::GetCreatedWithComment(),
+                                                           m_dlg.Document().Generate("\n"));
+    StatusLine("Robot Exclusion File Generated.\r\nUploading to Server...");
+    Upload(bytes);
     EnableFtpControls(true);
-    if (!temporary.empty()) std::remove(temporary.c_str());
 }
 
-void CRemoteSiteCtrl::Upload(const std::string& localPath) {
+void CRemoteSiteCtrl::Upload(const std::string& bytes) {
     CDocument& document = m_dlg.Document();
     document.m_strRemoteFileName = CRobotsTransfer::RemoteFileName(document.m_strRemoteFileName);
     std::string directory = Trim(document.m_strRemoteDir);
@@ -360,7 +350,7 @@ void CRemoteSiteCtrl::Upload(const std::string& localPath) {
     Status sent = Status::Failure(CFtpConnection::kClosed, "The FTP connection is closed.");
     RunTransfer([&](CFtpConnection* connection) {
         if (connection)
-            sent = CRobotsTransfer::Upload(*connection, localPath, target, name,
+            sent = CRobotsTransfer::Upload(*connection, bytes, target, name,
                                            [this](const std::string& line) { StatusLine(line); });
     });
     if (sent) {
@@ -408,8 +398,8 @@ void CRemoteSiteCtrl::OnDownloadRobots() {
             document.m_strRemotePath = directory + name;
             document.m_strRemoteDir = directory;
             document.m_strRemoteFileName = name;
-            fetched = connection->GetFile(directory + name, temporary, true,
-                                          CRobotsTransfer::kMaxDownloadBytes);
+            fetched =
+                connection->GetFile(directory + name, temporary, CRobotsTransfer::kMaxDownloadBytes);
         });
     StatusLine("Download Complete.");
     EnableFtpControls(true);

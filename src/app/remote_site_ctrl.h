@@ -73,7 +73,7 @@ private:
     bool CanTransfer() const;
     // Runs a transfer's work on a worker while the window repaints and shows its status lines.
     void RunTransfer(const std::function<void(CFtpConnection*)>& work);
-    void Upload(const std::string& localPath);
+    void Upload(const std::string& bytes);
 
     CVantorDlg& m_dlg;
     CAppState& m_app;

@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "remote/ftp_listing_parser.h"
-#include "platform/atomic_file.h"
 
 namespace {
 
@@ -230,7 +229,10 @@ private:
 };
 
 CFtpConnection::CFtpConnection(Login login, const FtpTimeouts& timeouts)
-    : m_login(std::move(login)), m_timeouts(timeouts), m_tls(std::make_unique<FtpTlsRecord>()) {
+    : m_login(std::move(login)),
+      m_timeouts(timeouts),
+      m_quote(nullptr, &curl_slist_free_all),
+      m_tls(std::make_unique<FtpTlsRecord>()) {
     m_tls->host = m_login.host;
     m_tls->checkCertificate = m_login.pinnedKey.empty();
     static std::once_flag curlReady;
@@ -275,15 +277,12 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(
 }
 
 Status CFtpConnection::LogOn() {
-    Prepare(UrlOf("", true));
-    CURL* curl = Handle(m_curl);
     // Which listing command to use is decided once, from the features the server offers.
     // The asterisk lets a server that knows no FEAT still log us on.
-    curl_slist* quote = curl_slist_append(nullptr, "*FEAT");
-    curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+    Prepare(UrlOf("", true), {"*FEAT"});
+    CURL* curl = Handle(m_curl);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     const Status status = Perform(false);
-    curl_slist_free_all(quote);
     if (!status) return status;
     for (const std::string& line : m_replies) {
         std::string_view feature(line);
@@ -335,19 +334,36 @@ Status CFtpConnection::LogonFailure(const Status& failure,
 }
 
 void CFtpConnection::Close() {
-    // The control connection lives in the multi handle's cache; cleaning that up sends QUIT.
+    // The control connection lives in the multi handle's cache; cleaning that up sends QUIT and
+    // waits for the answer. Once cancelled, a request that is given up at once drops the
+    // connection from the cache first, so nothing waits for a server that may never answer.
+    if (m_curl && m_multi && Cancelled()) {
+        Prepare(UrlOf(m_strCurrentDir, true));
+        curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+        (void)Run();
+    }
     if (m_curl) curl_easy_cleanup(Handle(m_curl));
     if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     m_curl = nullptr;
     m_multi = nullptr;
 }
 
-void CFtpConnection::Prepare(const std::string& url) {
+void CFtpConnection::Prepare(const std::string& url, const std::vector<std::string>& quote) {
     CURL* curl = Handle(m_curl);
     // A reset keeps the live control connection; only the options go.
     curl_easy_reset(curl);
     m_replies.clear();
     m_errorBuffer[0] = '\0';
+    // libcurl measures the time-out of a reply from the last command it sent, also when it
+    // waits before sending anything: after a pause as long as the time-out (the user answering
+    // a question) a request would fail at once with "server response timeout" although the
+    // server was never silent. A NOOP after a pause starts the clock afresh.
+    curl_slist* commands = nullptr;
+    if (m_lastRequest && std::chrono::steady_clock::now() - *m_lastRequest >= kPauseBeforeNoop)
+        commands = curl_slist_append(commands, "NOOP");
+    for (const std::string& command : quote) commands = curl_slist_append(commands, command.c_str());
+    m_quote.reset(commands);
+    if (commands) curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_login.port));
@@ -390,6 +406,13 @@ int CFtpConnection::Run() {
             rc = CURLE_FAILED_INIT;
             break;
         }
+        // Removed before its end, the request's connection is closed at once, without a QUIT
+        // that a silent server would keep waiting.
+        if (running && Cancelled()) {
+            curl_multi_remove_handle(multi, curl);
+            m_lastRequest = std::chrono::steady_clock::now();
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
         // libcurl 7.88 can miss the moment a passive data connection is ready and then waits out
         // a whole second of its own poll: short polls keep every listing prompt.
         if (running) curl_multi_poll(multi, nullptr, 0, 20, nullptr);
@@ -398,6 +421,7 @@ int CFtpConnection::Run() {
     while (CURLMsg* message = curl_multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
     curl_multi_remove_handle(multi, curl);
+    m_lastRequest = std::chrono::steady_clock::now();
     return rc;
 }
 
@@ -426,6 +450,8 @@ Status CFtpConnection::Perform(bool dataTransfer) {
 }
 
 Status CFtpConnection::FailureOf(int code) {
+    if (code == CURLE_ABORTED_BY_CALLBACK && Cancelled())
+        return Status::Failure(kCancelled, "The operation was cancelled.");
     // The server's own words where it refused; libcurl's where it never answered.
     if (!m_replies.empty() && ReplyCode(m_replies.back()) >= 400)
         return Status::Failure(code, m_replies.back());
@@ -530,7 +556,7 @@ Result<std::vector<FtpListEntry>> CFtpConnection::FindFiles(const std::string& p
 }
 
 Status CFtpConnection::GetFile(const std::string& remotePath, const std::string& localPath,
-                               bool ascii, unsigned long long maxBytes) {
+                               unsigned long long maxBytes) {
     UseGuard guard(*this);
     if (!guard.Owned()) return kInUseStatus;
     if (!m_curl) return kClosedStatus;
@@ -542,7 +568,6 @@ Status CFtpConnection::GetFile(const std::string& remotePath, const std::string&
     DownloadTarget target{file, 0, maxBytes, false};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     if (maxBytes)
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     Status status = Perform(true);
@@ -554,30 +579,11 @@ Status CFtpConnection::GetFile(const std::string& remotePath, const std::string&
     return status;
 }
 
-Status CFtpConnection::PutFile(const std::string& localPath, const std::string& remoteName,
-                               bool ascii) {
+Status CFtpConnection::PutBytes(std::string_view bytes, const std::string& remoteName) {
     UseGuard guard(*this);
     if (!guard.Owned()) return kInUseStatus;
     if (!m_curl) return kClosedStatus;
     if (!IsSafeText(remoteName)) return UnsafeText();
-    std::string bytes;
-    if (!ReadWholeFile(localPath, bytes))
-        return Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
-    if (ascii) {
-        // libcurl turns every LF into CR LF on an ASCII upload; a CR already there would be
-        // doubled.
-        // Whole runs between the CR LF pairs are copied at once: a 500 KiB file stays cheap.
-        std::string lines;
-        lines.reserve(bytes.size());
-        size_t start = 0;
-        for (size_t pair = bytes.find("\r\n"); pair != std::string::npos;
-             pair = bytes.find("\r\n", start)) {
-            lines.append(bytes, start, pair - start);
-            start = pair + 1;
-        }
-        lines.append(bytes, start, std::string::npos);
-        bytes.swap(lines);
-    }
     Prepare(UrlOf(AbsolutePath(remoteName), false));
     CURL* curl = Handle(m_curl);
     UploadSource source{bytes};
@@ -585,7 +591,6 @@ Status CFtpConnection::PutFile(const std::string& localPath, const std::string& 
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromMemory);
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
     return Perform(true);
 }
 

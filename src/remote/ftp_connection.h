@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/result.h"
 
 struct FtpTlsRecord;
+struct curl_slist;
 
 // One logged-on FTP control connection (a libcurl easy handle): current directory, listings and
 // file transfers. Used by one thread at a time; a call made while another is running on it fails
@@ -33,6 +35,8 @@ public:
     static constexpr int kTlsFailed = -7;
     // The server refused AUTH TLS and then refused the plain login for want of it.
     static constexpr int kTlsRequired = -8;
+    // The owner ended the call (the program is closing): the connection was dropped unsaid.
+    static constexpr int kCancelled = -9;
 
     struct Login {
         std::string host;
@@ -44,6 +48,9 @@ public:
         // authorities and the host name. Otherwise ("sha256//<Base64>") the certificate the
         // user chose to trust: only a certificate with this public key is accepted.
         std::string pinnedKey = {};
+        // Set by the owner to end whatever runs at once; the connection is then dropped without
+        // waiting for the server (null: never).
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     // Connects and logs on; on failure the text is the server's reply or libcurl's own words.
@@ -67,18 +74,19 @@ public:
     // The raw bytes of a directory listing, as FindFiles reads them.
     Result<std::string> FetchListing(const std::string& directory);
     // Fetches remotePath (absolute, or relative to the current directory) into localPath,
-    // replacing the file there. ASCII transfers keep the server's line ends. A file of more than
-    // maxBytes (0: no limit) ends the transfer as soon as it shows, with kTooLarge.
-    Status GetFile(const std::string& remotePath, const std::string& localPath, bool ascii,
+    // replacing the file there, byte for byte. A file of more than maxBytes (0: no limit) ends
+    // the transfer as soon as it shows, with kTooLarge.
+    Status GetFile(const std::string& remotePath, const std::string& localPath,
                    unsigned long long maxBytes = 0);
-    // Sends localPath as remoteName in the current directory. An ASCII transfer sends each line
-    // once with CR LF, whether the file ends its lines in LF or CR LF.
-    Status PutFile(const std::string& localPath, const std::string& remoteName, bool ascii);
+    // Stores bytes as remoteName in the current directory, byte for byte: what reaches the
+    // server is decided by the caller alone.
+    Status PutBytes(std::string_view bytes, const std::string& remoteName);
     // Renames from to to, both names in the current directory (RNFR, RNTO).
     Status Rename(const std::string& from, const std::string& to);
     // Deletes a file of the current directory (DELE).
     Status DeleteFile(const std::string& name);
-    // Says goodbye to the server; later calls fail.
+    // Says goodbye to the server (QUIT), or, once cancelled, drops the connection without a word;
+    // later calls fail.
     void Close();
 
     bool IsOpen() const { return m_curl != nullptr; }
@@ -98,6 +106,8 @@ private:
     class UseGuard;
     friend class UseGuard;
 
+    // A request after a pause this long starts with a NOOP (see Prepare).
+    static constexpr std::chrono::seconds kPauseBeforeNoop{1};
     // libcurl's CURLUSESSL_ levels.
     static constexpr long kTlsNone = 0;
     static constexpr long kTlsControl = 2;
@@ -105,13 +115,14 @@ private:
 
     CFtpConnection(Login login, const FtpTimeouts& timeouts);
 
-    // Applies the options every request shares to the reset handle.
-    void Prepare(const std::string& url);
+    // Applies the options every request shares to the reset handle. quote: commands sent first.
+    void Prepare(const std::string& url, const std::vector<std::string>& quote = {});
     // Runs the prepared request; a passive data connection that the server refuses is tried
     // once more in active mode.
     Status Perform(bool dataTransfer);
     // One transfer of the prepared request; libcurl's result.
     int Run();
+    bool Cancelled() const { return m_login.cancel && m_login.cancel->load(); }
     Status FailureOf(int code);
     // Sends commands on the control connection in the current directory, without a transfer.
     Status Quote(const std::vector<std::string>& commands);
@@ -130,6 +141,10 @@ private:
     void* m_multi = nullptr;
     char m_errorBuffer[256] = {};
     std::vector<std::string> m_replies;
+    // The commands sent first on the prepared request (libcurl reads the list as it runs).
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> m_quote;
+    // When the last request ended; none before the first.
+    std::optional<std::chrono::steady_clock::time_point> m_lastRequest;
     std::string m_strCurrentDir;
     bool m_bMlsd = false;
     bool m_bActive = false;

@@ -5,22 +5,14 @@
 #include <random>
 
 #include "platform/strings.h"
+#include "rules/robots_writer.h"
 
-std::string CRobotsTransfer::UploadText(std::string_view commentBlock, std::string_view generated) {
-    std::string text(commentBlock);
-    text += generated;
-    text += kTrailer;
-    return text;
-}
-
-std::string CRobotsTransfer::ToTextFile(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
+std::string CRobotsTransfer::UploadBytes(std::string_view commentBlock,
+                                         std::string_view generated) {
+    std::string bytes = CRobotsWriter::ToFileText(commentBlock);
+    CRobotsWriter::AppendFileText(bytes, generated);
+    CRobotsWriter::AppendFileText(bytes, kTrailer);
+    return bytes;
 }
 
 std::string CRobotsTransfer::RemoteFileName(std::string_view stored) {
@@ -58,7 +50,7 @@ std::string TemporaryNameFor(const std::string& name) {
 
 }  // namespace
 
-Status CRobotsTransfer::Upload(CFtpConnection& connection, const std::string& localPath,
+Status CRobotsTransfer::Upload(CFtpConnection& connection, std::string_view bytes,
                                const std::string& directory, const std::string& name,
                                const StatusLine& status) {
     const auto report = [&status](const std::string& line) {
@@ -66,7 +58,7 @@ Status CRobotsTransfer::Upload(CFtpConnection& connection, const std::string& lo
     };
     if (Status changed = connection.SetCurrentDirectory(directory); !changed) return changed;
     const std::string temporary = TemporaryNameFor(name);
-    if (Status sent = connection.PutFile(localPath, temporary, true); !sent) {
+    if (Status sent = connection.PutBytes(bytes, temporary); !sent) {
         // What the server kept of a broken transfer goes; a dead connection keeps it, unseen.
         (void)connection.DeleteFile(temporary);
         return sent;
@@ -82,7 +74,7 @@ Status CRobotsTransfer::Upload(CFtpConnection& connection, const std::string& lo
     report("The server would not rename over " + name + " (" + renamed.text() +
            "); replacing it directly.");
     (void)connection.DeleteFile(temporary);
-    return connection.PutFile(localPath, name, true);
+    return connection.PutBytes(bytes, name);
 }
 
 std::string CRobotsTransfer::RefusalOf(std::string_view bytes) {

@@ -33,11 +33,10 @@ public:
 
     CRobotsTransfer() = delete;
 
-    // The text of an upload: the comment block, the generated text and the trailer, with "\n"
-    // line ends.
-    static std::string UploadText(std::string_view commentBlock, std::string_view generated);
-    // The same with every line ended by CR LF, as the temporary file holds it.
-    static std::string ToTextFile(std::string_view text);
+    // The bytes that reach the server, decided here and nowhere else: the comment block, the
+    // generated text and the trailer, every line ended by CR LF as in a saved file (a CR LF
+    // given stays one). Transfers carry them unchanged.
+    static std::string UploadBytes(std::string_view commentBlock, std::string_view generated);
     // The remote name: blanks around it removed, robots.txt when empty.
     static std::string RemoteFileName(std::string_view stored);
     // The document root as an upload compares it: with "/" after it ("/" when empty).
@@ -49,11 +48,11 @@ public:
     // The directory to change to for the document root ("/" for an empty root).
     static std::string RootDirectory(std::string_view documentRoot);
 
-    // Sends the local file into directory as name: the directory is made current (a failure
-    // stops here, so the file never lands elsewhere), the text goes to a temporary name and is
-    // renamed over name. Where the server will not rename over an existing file, the old file
-    // is replaced directly, which status reports. A temporary file left by a failure is removed.
-    static Status Upload(CFtpConnection& connection, const std::string& localPath,
+    // Sends bytes into directory as name: the directory is made current (a failure stops here,
+    // so the file never lands elsewhere), the bytes go to a temporary name and are renamed over
+    // name. Where the server will not rename over an existing file, the old file is replaced
+    // directly, which status reports. A temporary file left by a failure is removed.
+    static Status Upload(CFtpConnection& connection, std::string_view bytes,
                          const std::string& directory, const std::string& name,
                          const StatusLine& status);
 

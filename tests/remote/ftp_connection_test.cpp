@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "elapsed_time.h"
 #include "ftp_server_test.h"
 #include "silent_listener.h"
 
@@ -138,7 +139,7 @@ TEST_F(FtpConnectionTest, NamesWithBlanksAndUrlCharactersAreListedAndFetched) {
     ASSERT_TRUE(entries) << entries.status().text();
     EXPECT_EQ(NamesOf(*entries), std::vector<std::string>{"#1 ?.txt"});
     const std::string local = sandbox.Scratch() + "odd.txt";
-    ASSERT_TRUE(ftp->GetFile("/home/u/odd dir;type=a/#1 ?.txt", local, false));
+    ASSERT_TRUE(ftp->GetFile("/home/u/odd dir;type=a/#1 ?.txt", local));
     EXPECT_EQ(ReadBytes(local), "odd");
 }
 
@@ -170,26 +171,22 @@ TEST_F(FtpConnectionTest, VsftpdListsWithListAndShowsLinksAsDirectories) {
     EXPECT_EQ(fileLink.status().text().substr(0, 3), "550");
 }
 
-TEST_F(FtpConnectionTest, AsciiUploadSendsEachLineEndOnceAndBinaryKeepsTheBytes) {
+// Both ways the bytes travel unchanged, line ends included: what the server stores is what the
+// program decided, whichever server it is.
+TEST_F(FtpConnectionTest, TransfersKeepEveryByte) {
     Pyftpdlib();
     std::unique_ptr<CFtpConnection> ftp = Open();
     ASSERT_TRUE(ftp);
     ASSERT_TRUE(ftp->SetCurrentDirectory("/home/u/docs"));
-    const std::string local = sandbox.Scratch() + "robots.upload";
-    WriteBytes(local, "User-agent: *\r\nDisallow: /a/\r\n");
-    ASSERT_TRUE(ftp->PutFile(local, "robots.txt", true));
-    // The server stores ASCII text with its own line ends: one LF, no CR left over.
-    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), "User-agent: *\nDisallow: /a/\n");
-    WriteBytes(local, "a\r\r\nb\n\xFF");
-    ASSERT_TRUE(ftp->PutFile(local, "raw.bin", false));
-    EXPECT_EQ(site.Read("home/u/docs/raw.bin"), "a\r\r\nb\n\xFF");
+    const std::string bytes = "User-agent: *\r\nDisallow: /a/\r\n\na\r\r\nb\n\xFF";
+    ASSERT_TRUE(ftp->PutBytes(bytes, "robots.txt"));
+    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), bytes);
 
     const std::string fetched = sandbox.Scratch() + "fetched.txt";
-    WriteBytes(fetched, "old contents that are longer than the new ones");
-    ASSERT_TRUE(ftp->GetFile("robots.txt", fetched, true));
-    EXPECT_EQ(ReadBytes(fetched).find("old"), std::string::npos);
-    EXPECT_NE(ReadBytes(fetched).find("Disallow: /a/"), std::string::npos);
-    const Status missing = ftp->GetFile("gone.txt", fetched, true);
+    WriteBytes(fetched, "old contents that are longer than the new ones, and longer still");
+    ASSERT_TRUE(ftp->GetFile("robots.txt", fetched));
+    EXPECT_EQ(ReadBytes(fetched), bytes);
+    const Status missing = ftp->GetFile("gone.txt", fetched);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.text().substr(0, 3), "550") << missing.text();
 }
@@ -216,8 +213,8 @@ TEST_F(FtpConnectionTest, TextWithLineBreaksOrNulNeverReachesTheServer) {
                                    std::string("do\0cs", 5)}) {
         EXPECT_EQ(ftp->SetCurrentDirectory(bad).code(), CFtpConnection::kUnsafeText);
         EXPECT_EQ(ftp->FindFiles(bad + "/*").status().code(), CFtpConnection::kUnsafeText);
-        EXPECT_EQ(ftp->GetFile(bad, local, true).code(), CFtpConnection::kUnsafeText);
-        EXPECT_EQ(ftp->PutFile(local, bad, true).code(), CFtpConnection::kUnsafeText);
+        EXPECT_EQ(ftp->GetFile(bad, local).code(), CFtpConnection::kUnsafeText);
+        EXPECT_EQ(ftp->PutBytes("x", bad).code(), CFtpConnection::kUnsafeText);
     }
     EXPECT_EQ(*ftp->GetCurrentDirectory(), "/home/u");
     EXPECT_EQ(site.Read("home/u/docs/robots.txt"), "User-agent: *\r\nDisallow: /a/\r\n");
@@ -242,7 +239,7 @@ TEST_F(FtpConnectionTest, ACallWhileAnotherRunsOnTheConnectionIsRefused) {
     const std::string pipe = sandbox.Scratch() + "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     Status downloaded;
-    std::thread worker([&] { downloaded = ftp->GetFile("docs/robots.txt", pipe, false); });
+    std::thread worker([&] { downloaded = ftp->GetFile("docs/robots.txt", pipe); });
     const int fd = ::open(pipe.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(ftp->GetCurrentDirectory().status().code(), CFtpConnection::kInUse);
@@ -266,6 +263,48 @@ TEST_F(FtpConnectionTest, AClosedConnectionRefusesEveryCall) {
     EXPECT_EQ(ftp->GetCurrentDirectory().status().code(), CFtpConnection::kClosed);
     EXPECT_EQ(ftp->SetCurrentDirectory("/").code(), CFtpConnection::kClosed);
     EXPECT_EQ(ftp->FindFiles("/*").status().code(), CFtpConnection::kClosed);
+}
+
+// The reply time-out measures the server's silence only: a request after a pause longer than it
+// (the user answering a question) is answered as any other.
+TEST_F(FtpConnectionTest, APauseLongerThanTheReplyTimeOutIsNoSilence) {
+    Pyftpdlib();
+    timeouts = {1, 1, 1};
+    std::unique_ptr<CFtpConnection> ftp = Open();
+    ASSERT_TRUE(ftp);
+    ASSERT_TRUE(ftp->FindFiles("/home/u/docs/*"));
+    ASSERT_TRUE(ftp->SetCurrentDirectory("/home/u/docs"));
+    for (int round = 0; round < 2; ++round) {
+        LetTimePass(std::chrono::milliseconds(1500));
+        const Status changed = ftp->SetCurrentDirectory("/home/u/docs");
+        EXPECT_TRUE(changed) << changed.text();
+        LetTimePass(std::chrono::milliseconds(1500));
+        const Status sent = ftp->PutBytes("User-agent: *\r\n", "after-a-pause.txt");
+        EXPECT_TRUE(sent) << sent.text();
+    }
+    EXPECT_EQ(site.Read("home/u/docs/after-a-pause.txt"), "User-agent: *\r\n");
+}
+
+// A call that waits for a server which stopped answering ends at once when its owner cancels it,
+// and the connection is dropped without a QUIT that the server would never answer.
+TEST_F(FtpConnectionTest, ACancelledCallEndsAtOnceAndDropsTheConnectionUnsaid) {
+    FtpTestServer::Options options;
+    options.freezeOn = "CWD";
+    Pyftpdlib(options);
+    std::atomic<bool> cancel{false};
+    Result<std::unique_ptr<CFtpConnection>> opened = CFtpConnection::Open(
+        {"127.0.0.1", server->Port(), "u", "secret", {}, &cancel}, FtpTimeouts{600, 600, 600});
+    ASSERT_TRUE(opened) << opened.status().text();
+    CFtpConnection& ftp = **opened;
+    Status changed;
+    std::thread worker([&] { changed = ftp.SetCurrentDirectory("/home/u/docs"); });
+    ASSERT_TRUE(server->WaitForOutput("frozen CWD"));
+    cancel = true;
+    worker.join();
+    EXPECT_EQ(changed.code(), CFtpConnection::kCancelled) << changed.text();
+    ftp.Close();
+    EXPECT_FALSE(ftp.IsOpen());
+    EXPECT_TRUE(server->WaitForOutput("closed without quit"));
 }
 
 }  // namespace

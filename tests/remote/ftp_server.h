@@ -36,6 +36,9 @@ public:
         // Takes AUTH TLS, then says nothing more ("silent") or answers the handshake with plain
         // text ("garbage"); empty: refuses AUTH, as a server without TLS.
         std::string authTls;
+        // Stops answering a session when it receives this command ("CWD", "STOR", ...), and
+        // says so (WaitForOutput("frozen CWD")).
+        std::string freezeOn = {};
     };
 
     // vsftpd: anonymous only, serving root; its configuration, empty folder and log go into
@@ -81,6 +84,9 @@ public:
         m_process.waitForFinished(kKillWaitMilliseconds);
     }
     std::string Url() const { return "ftp://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    // pyftpdlib: waits until the server prints line ("frozen CWD", "closed without quit");
+    // false when it does not within the server's start-up time.
+    bool WaitForOutput(const std::string& line);
     // vsftpd's log of every command and reply ("FTP command: Client ..., "PASS <password>"").
     std::string ProtocolLog() const;
 
@@ -156,11 +162,21 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     if (!options.rename) arguments << "--no-rename";
     if (options.tlsRequired) arguments << "--tls-required";
     if (!options.authTls.empty()) arguments << "--auth-tls" << Q(options.authTls);
+    if (!options.freezeOn.empty()) arguments << "--freeze-on" << Q(options.freezeOn);
     // The server says on which port it listens once it does.
     server->m_port =
         StartReadyServer(server->m_process, arguments, "pyftpdlib", kStartMilliseconds, error);
     if (server->m_port == 0) return nullptr;
     return server;
+}
+
+inline bool FtpTestServer::WaitForOutput(const std::string& line) {
+    using namespace ftp_test_detail;
+    for (;;) {
+        while (m_process.canReadLine())
+            if (m_process.readLine().trimmed().toStdString() == line) return true;
+        if (!m_process.waitForReadyRead(kStartMilliseconds)) return false;
+    }
 }
 
 inline std::string FtpTestServer::ProtocolLog() const {

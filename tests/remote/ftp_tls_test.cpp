@@ -76,13 +76,10 @@ TEST_F(FtpTlsTest, ThePinnedCertificateLogsOnAndEveryTransferIsEncrypted) {
     ASSERT_TRUE(entries) << entries.status().text();
     EXPECT_EQ(entries->size(), 5u);
     ASSERT_TRUE(ftp.SetCurrentDirectory(top + "/pub"));
-    const std::string local = sandbox.Scratch() + "up.txt";
-    WriteBytes(local, "User-agent: *\r\nDisallow: /tls/\r\n");
-    ASSERT_TRUE(ftp.PutFile(local, "robots.txt", true));
-    // vsftpd keeps the bytes of an ASCII upload as they come.
+    ASSERT_TRUE(ftp.PutBytes("User-agent: *\r\nDisallow: /tls/\r\n", "robots.txt"));
     EXPECT_EQ(site.Read("pub/robots.txt"), "User-agent: *\r\nDisallow: /tls/\r\n");
     const std::string fetched = sandbox.Scratch() + "down.txt";
-    ASSERT_TRUE(ftp.GetFile("robots.txt", fetched, false));
+    ASSERT_TRUE(ftp.GetFile("robots.txt", fetched));
     EXPECT_EQ(ReadBytes(fetched), "User-agent: *\r\nDisallow: /tls/\r\n");
     const std::string log = Log();
     EXPECT_TRUE(Has(log, "PROT P")) << log;

@@ -5,6 +5,10 @@ Serves --root to the anonymous user and, with --user, to one named user whose lo
 named .order lists its entries in the order that file gives, so tests can see a server's own
 order. Prints "ready <port>" once it listens on a free port.
 
+With --freeze-on CMD the server stops answering a session as soon as it receives CMD (as a server
+that hangs in the middle of an operation) and prints "frozen CMD". Whenever a client's connection
+ends it prints "closed quit" or "closed without quit", telling whether the client said QUIT.
+
 The server offers no TLS. For the tests of what a client does when TLS goes wrong it can instead
 refuse a login for want of TLS (--tls-required), or take AUTH TLS and then never start the
 handshake (--auth-tls silent) or answer it with plain text (--auth-tls garbage).
@@ -43,6 +47,7 @@ def main():
     parser.add_argument("--no-rename", action="store_true")
     parser.add_argument("--tls-required", action="store_true")
     parser.add_argument("--auth-tls", choices=("silent", "garbage"))
+    parser.add_argument("--freeze-on")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -78,6 +83,23 @@ def main():
         if args.no_mlsd:
             proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
                           if k not in ("MLSD", "MLST")}
+
+        said_quit = False
+
+        def pre_process_command(self, line, cmd, arg):
+            if cmd == "QUIT":
+                self.said_quit = True
+            if args.freeze_on and cmd == args.freeze_on:
+                sys.stdout.write("frozen %s\n" % cmd)
+                sys.stdout.flush()
+                # Nothing more is read or answered on this session.
+                self.found_terminator = lambda: None
+                return
+            FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        def on_disconnect(self):
+            sys.stdout.write("closed quit\n" if self.said_quit else "closed without quit\n")
+            sys.stdout.flush()
 
         def on_login(self, username):
             if args.user and username == args.user:

@@ -8,12 +8,25 @@
 
 namespace {
 
-// Text mode may store lines with LF or CR LF, as the server's system has them.
-std::string Lf(std::string text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
+// The bytes of an upload: every line end becomes CR LF once, as in a saved file; the trailer
+// follows the text after two empty lines.
+TEST(RobotsTransferRules, TheBytesThatReachTheServer) {
+    const struct {
+        const char* comment;
+        const char* generated;
+        const char* bytes;
+    } cases[] = {
+        {"# c\n", "User-agent: *\nDisallow:",
+         "# c\r\nUser-agent: *\r\nDisallow:\r\n\r\n\r\n# Uploaded by Vantor SE"},
+        // A CR LF given stays one; a bare CR (a header typed on another system) is kept.
+        {"# c\r\n", "# h\r\n# i\rUser-agent: *\r\nDisallow: /a",
+         "# c\r\n# h\r\n# i\rUser-agent: *\r\nDisallow: /a\r\n\r\n\r\n# Uploaded by Vantor SE"},
+        // A text that ends in a CR takes only the LF of the trailer's first line end.
+        {"", "# h\r", "# h\r\n\r\n\r\n# Uploaded by Vantor SE"},
+        {"", "", "\r\n\r\n\r\n# Uploaded by Vantor SE"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CRobotsTransfer::UploadBytes(c.comment, c.generated), c.bytes) << c.generated;
 }
 
 TEST(RobotsTransferRules, NamesDirectoriesAndTexts) {
@@ -45,9 +58,6 @@ TEST(RobotsTransferRules, NamesDirectoriesAndTexts) {
     for (const auto& d : downloads)
         EXPECT_EQ(CRobotsTransfer::DownloadDirectory(d.current, d.root), d.directory) << d.current;
 
-    EXPECT_EQ(CRobotsTransfer::UploadText("# c\n", "User-agent: *\nDisallow:"),
-              "# c\nUser-agent: *\nDisallow:\n\n\n# Uploaded by Vantor SE");
-    EXPECT_EQ(CRobotsTransfer::ToTextFile("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
 
     EXPECT_EQ(CRobotsTransfer::RefusalOf(std::string("Disallow: /\0x", 13)), "it holds NUL bytes");
     EXPECT_EQ(CRobotsTransfer::RefusalOf("Disallow: /"), "");
@@ -63,20 +73,15 @@ protected:
         if (!opened) ADD_FAILURE() << opened.status().text();
         return opened ? std::move(*opened) : nullptr;
     }
-    std::string Local(const std::string& bytes) {
-        const std::string path = sandbox.Scratch() + "upload.txt";
-        WriteBytes(path, bytes);
-        return path;
-    }
     // Uploads a new robots.txt into /home/u/docs and checks that it is the live file there, with
     // nothing left beside it; gives the status lines of the upload.
     std::vector<std::string> UploadNewText(CFtpConnection& connection) {
         std::vector<std::string> status;
         const Status sent = CRobotsTransfer::Upload(
-            connection, Local("User-agent: *\r\nDisallow: /new/\r\n"), "/home/u/docs",
+            connection, "User-agent: *\r\nDisallow: /new/\r\n", "/home/u/docs",
             "robots.txt", [&](const std::string& line) { status.push_back(line); });
         EXPECT_TRUE(sent) << sent.text();
-        EXPECT_EQ(Lf(site.Read("home/u/docs/robots.txt")), "User-agent: *\nDisallow: /new/\n");
+        EXPECT_EQ(site.Read("home/u/docs/robots.txt"), "User-agent: *\r\nDisallow: /new/\r\n");
         EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
                                                                   "logo.gif", "robots.txt"}));
         return status;
@@ -120,7 +125,7 @@ TEST_F(RobotsTransferTest, AFailedChangeOfDirectoryStopsTheUpload) {
     auto connection = Open();
     ASSERT_TRUE(connection);
     ASSERT_TRUE(connection->SetCurrentDirectory("/home/u/empty"));
-    const Status sent = CRobotsTransfer::Upload(*connection, Local("x\n"), "/home/u/missing",
+    const Status sent = CRobotsTransfer::Upload(*connection, "x\n", "/home/u/missing",
                                                 "robots.txt", nullptr);
     EXPECT_FALSE(sent);
     EXPECT_TRUE(sent.text().starts_with("550")) << sent.text();
@@ -134,7 +139,7 @@ TEST_F(RobotsTransferTest, ARefusedStoreIsAFailureWithTheServersWords) {
     ASSERT_TRUE(connection);
     const std::string before = site.Read("home/u/docs/robots.txt");
     const Status sent =
-        CRobotsTransfer::Upload(*connection, Local("x\n"), "/home/u/docs", "robots.txt", nullptr);
+        CRobotsTransfer::Upload(*connection, "x\n", "/home/u/docs", "robots.txt", nullptr);
     EXPECT_FALSE(sent);
     EXPECT_TRUE(sent.text().starts_with("550")) << sent.text();
     EXPECT_EQ(site.Read("home/u/docs/robots.txt"), before);
@@ -147,10 +152,10 @@ TEST_F(RobotsTransferTest, ADownloadOverTheLimitIsRefused) {
     auto connection = Open();
     ASSERT_TRUE(connection);
     const std::string local = sandbox.Scratch() + "big.txt";
-    const Status fetched = connection->GetFile("/home/u/big.txt", local, true, 1000);
+    const Status fetched = connection->GetFile("/home/u/big.txt", local, 1000);
     EXPECT_FALSE(fetched);
     EXPECT_EQ(fetched.code(), CFtpConnection::kTooLarge);
-    EXPECT_TRUE(connection->GetFile("/home/u/big.txt", local, true, 4096));
+    EXPECT_TRUE(connection->GetFile("/home/u/big.txt", local, 4096));
     EXPECT_EQ(ReadBytes(local).size(), 4096u);
 }
 

@@ -30,8 +30,8 @@ protected:
     // What the server must hold after an upload of the open document: the product comment, the
     // generated text and the trailer (the header has no time stamp here, so it can be rebuilt).
     static std::string Expected(D& d) {
-        return CRobotsTransfer::UploadText(CRobotsWriter::GetCreatedWithComment(),
-                                           d.Document().Generate("\n"));
+        return CRobotsTransfer::UploadBytes(CRobotsWriter::GetCreatedWithComment(),
+                                            d.Document().Generate("\n"));
     }
     // The temporary files left in the sandbox's temporary folder (the session file aside).
     std::vector<std::string> Leftovers(D& d) {
