@@ -22,7 +22,6 @@ public:
     const TempFolder& Temp() const { return m_temp; }
 
     std::string m_strUserName;
-    bool m_bCheckCommonRoots = true;
     bool m_bSortDirs = true;
     std::string m_strHelpLocation;
     bool m_bAdmin = false;

@@ -1,40 +1,45 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "remote/ftp_connection_slot.h"
-#include "remote/ftp_logon.h"
-#include "remote/internet_session.h"
 #include "remote/password_seal.h"
-#include "remote/remote_tree_ctrl.h"
-#include "remote/status_feed.h"
-#include "remote/trusted_certificates.h"
+#include "remote/remote_site.h"
+#include "remote/remote_site_observer.h"
 
 class CAppState;
-class CVantorDlg;
+class CRemoteTreeCtrl;
+class IRemoteSiteHost;
 
-// The main window's "Remote FTP Site" group: the internet session, the logon worker and the
-// reconnect, the remote tree and "<<<", the document-root offer, and the upload and download of
-// robots.txt. The main window forwards its buttons and timer here.
-class CRemoteSiteCtrl final {
+// The main window's "Remote FTP Site" group: shows the remote site's state (the tree, the
+// buttons, the caption and its padlock, the status lines), answers its questions with dialogs,
+// and forwards the user's commands to it. The site itself works without any window.
+class CRemoteSiteCtrl final : public IRemoteSiteObserver, public IRemoteSiteQuestions {
 public:
+    // The group's controls in the main window.
+    static constexpr int kIdLogon = 1003;
+    static constexpr int kIdAddRemote = 1005;
+    static constexpr int kIdRemoteTree = 1006;
+    static constexpr int kIdSiteGroup = 1055;
+    static constexpr int kIdUpload = 1078;
+    static constexpr int kIdDownload = 1082;
+    // The padlock beside the group's caption while logged on.
+    static constexpr int kIdSecurity = 1094;
+
     static constexpr int kReconnectTimer = 1;
     static constexpr int kReconnectMilliseconds = 2000;
     static constexpr const char* kLogonCaption = "&Logon FTP Server";
     static constexpr const char* kLogoffCaption = "&Logoff FTP Server";
 
-    CRemoteSiteCtrl(CVantorDlg& dlg, CAppState& app);
-    ~CRemoteSiteCtrl();
+    CRemoteSiteCtrl(IRemoteSiteHost& host, CAppState& app);
+    ~CRemoteSiteCtrl() override;
     CRemoteSiteCtrl(const CRemoteSiteCtrl&) = delete;
     CRemoteSiteCtrl& operator=(const CRemoteSiteCtrl&) = delete;
 
-    // The session and the empty tree, at the main window's start.
+    // The empty tree at the main window's start.
     void OnInitDialog();
-    // Logon button: a worker logs on (login dialog, connection, first listing) or off.
+    // Logon button: the login dialog, then the logon; or the logoff.
     void OnLogon();
     // "<<<": the selected item's path relative to the document root joins the disallow list.
     void OnAddRemotePath();
@@ -42,51 +47,46 @@ public:
     void OnDownloadRobots();
     void OnTimer(int id);
 
-    // A line for the status area, from any thread, in the order made.
-    void StatusLine(std::string line);
+    // The group's buttons follow the site's state and the document.
+    void UpdateControls();
+    // "Remote FTP Site:  <server>" while logged on.
+    std::string Caption() const;
 
-    bool IsLoggedOn() const { return m_logon.IsLoggedOn(); }
-    const std::string& Server() const { return m_logon.Info().strServer; }
-    bool IsConnectionOpen() const { return m_slot.HasConnection(); }
-    bool RobotsFound() const { return m_tree && m_tree->m_bRobotsFound; }
-    // The logon worker is running (tests wait for it to end).
-    bool IsLogonRunning() const { return m_bLogonRunning.load(); }
+    CRemoteSite& Site() { return *m_site; }
+    const RemoteSiteState& State() const { return m_site->State(); }
     CRemoteTreeCtrl* Tree() const { return m_tree; }
-    // Time-outs of the connections opened from now on (tests shorten them).
-    void SetTimeouts(const FtpTimeouts& timeouts);
+
+    // IRemoteSiteObserver
+    void StatusLines(const std::vector<std::string>& lines) override;
+    void Message(const RemoteMessage& message) override;
+    void StateChanged(const RemoteSiteState& state) override;
+    void RootShown(const std::string& documentRoot) override;
+    void NoConnection() override;
+    void Listed(const RemoteListed& listed) override;
+    void WalkEnded(const std::vector<std::string>& selectedBelowRoot) override;
+    void DocumentRootAccepted(const std::string& name) override;
+    void UploadEnded(const UploadResult& result) override;
+    void DownloadEnded(const DownloadResult& result) override;
+
+    // IRemoteSiteQuestions
+    void AskTrust(const CertificateQuestion& question,
+                  Reply<CertificateQuestion::Answer> reply) override;
+    void AskUploadLocation(const UploadLocationQuestion& question,
+                           Reply<UploadChoice> reply) override;
+    void AskDocumentRoot(const std::string& name, Reply<bool> reply) override;
 
 private:
-    // Asks the user, on the UI thread, whether to trust a certificate that failed the check.
-    CertificateQuestion::Answer AskTrust(const CertificateQuestion& question);
-    // Runs fn on the UI thread after the status lines made so far, and waits for it.
-    void Ui(const std::function<void()>& fn);
-    void ToggleLogon();
-    // The tree after a ConnectToServer: the listed document root, or "No Open FTP Connection".
-    void ShowConnection(const CFtpLogon::Outcome& outcome);
-    void Reconnect();
-    void OnCommonRootFound();
-    void OfferCommonRoot();
+    bool OnListRequested(std::vector<std::string> textsBelowRoot);
     void OnRemoteFileDoubleClicked();
-    void OnListingIdle();
-    void EnableFtpControls(bool enable);
-    // Whether a transfer may start now: no listing, logon or other transfer is running.
-    bool CanTransfer() const;
-    // Runs a transfer's work on a worker while the window repaints and shows its status lines.
-    void RunTransfer(const std::function<void(CFtpConnection*)>& work);
-    void Upload(const std::string& bytes);
+    // The padlock shows how the connection is protected, for as long as the logon lasts.
+    void ShowSecurity(const RemoteSiteState& state);
 
-    CVantorDlg& m_dlg;
+    IRemoteSiteHost& m_host;
     CAppState& m_app;
-    CStatusFeed m_feed;
-    CInternetSession m_session;
-    CFtpConnectionSlot m_slot;
-    CTrustedCertificates m_trusted;
-    CFtpLogon m_logon;
     CPasswordSeal m_seal;
     CRemoteTreeCtrl* m_tree = nullptr;
-    CRemoteTreeCtrl::Owner m_owner;
-    std::thread m_logonThread;
-    std::atomic<bool> m_bLogonRunning{false};
-    bool m_bReconnectPending = false;
-    bool m_bTransferRunning = false;
+    // The document an upload was asked for: its answer goes to that document only.
+    unsigned long long m_nUploadDocument = 0;
+    // Declared last, so it goes first: its worker may still report to this object.
+    std::unique_ptr<CRemoteSite> m_site;
 };

@@ -8,9 +8,9 @@
 #include "app/about_dlg.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
-#include "app/remote_site_ctrl.h"
 #include "app/source_editor_dlg.h"
 #include "app/app_state.h"
+#include "remote/remote_tree_ctrl.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
@@ -89,6 +89,9 @@ const DialogTemplate kTemplate{
         {D::kIdAdd, Ctl::PushButton, "&Add", 135, 169, 42, 16},
         {D::kIdAddRemote, Ctl::PushButton, "<<<", 179, 76, 30, 14},
         {D::kIdSiteGroup, Ctl::GroupBox, "Remote FTP Site", 212, 7, 183, 158},
+        // Shown while logged on; its name and tool tip say how the connection is protected.
+        {D::kIdSecurity, Ctl::Icon, "", 381, 4, 11, 10, kHidden, kIconSecurity, nullptr,
+         "Connection security"},
         {D::kIdRemoteTree, Ctl::Custom, "Tree2", 217, 18, 174, 143, kShowSelAlways, 0,
          [](QWidget* parent) { return new CRemoteTreeCtrl(parent); }},
         {D::kIdDownload, Ctl::PushButton, "Download Robots.Txt", 211, 168, 54, 18, kMultiLineText},
@@ -211,15 +214,23 @@ void CVantorDlg::UpdateControls() {
     EnableDlgItem(kIdRemove, hasPaths);
     EnableDlgItem(kIdClear, hasPaths);
     EnableDlgItem(kIdModify, hasPaths);
-    EnableDlgItem(kIdDownload, m_site->RobotsFound());
-    EnableDlgItem(kIdUpload, m_document.IsModified() && m_site->IsConnectionOpen());
+    m_site->UpdateControls();
 }
 
 void CVantorDlg::UpdateTitle() {
     if (!m_site) return;
     SetWindowText(document_file::Caption(m_document.Path(), m_document.IsModified()));
-    SetDlgItemText(kIdSiteGroup,
-                   document_file::SiteGroupCaption(m_site->IsLoggedOn(), m_site->Server()));
+    SetDlgItemText(kIdSiteGroup, m_site->Caption());
+}
+
+void CVantorDlg::RefreshControls() {
+    // The captions first: the padlock goes beside the site's.
+    UpdateTitle();
+    UpdateControls();
+}
+
+void CVantorDlg::ClearStatusArea() {
+    SetDlgItemText(kIdStatus, "");
 }
 
 void CVantorDlg::DocumentStateChanged() { UpdateTitle(); }

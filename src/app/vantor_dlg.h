@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "app/remote_site_ctrl.h"
+#include "app/remote_site_host.h"
 #include "robotdb/agent_list.h"
 #include "rules/document.h"
 #include "rules/document_observer.h"
 #include "rules/rule_commands.h"
 #include "ui/dialog.h"
 
-class CRemoteSiteCtrl;
 class CAppState;
 
 // vantor's main window: the agent list and the disallow list of the chosen robot, the remote
 // FTP site, the status area and the menus; the whole program runs inside it.
-class CVantorDlg final : public ui::CDialog, public IDocumentObserver {
+class CVantorDlg final : public ui::CDialog, public IDocumentObserver, public IRemoteSiteHost {
     Q_OBJECT
 
 public:
@@ -23,9 +24,9 @@ public:
 
     // Controls.
     static constexpr int kIdDisallowList = 1001;
-    static constexpr int kIdLogon = 1003;
-    static constexpr int kIdAddRemote = 1005;
-    static constexpr int kIdRemoteTree = 1006;
+    static constexpr int kIdLogon = CRemoteSiteCtrl::kIdLogon;
+    static constexpr int kIdAddRemote = CRemoteSiteCtrl::kIdAddRemote;
+    static constexpr int kIdRemoteTree = CRemoteSiteCtrl::kIdRemoteTree;
     static constexpr int kIdAdd = 1008;
     static constexpr int kIdRemove = 1016;
     static constexpr int kIdAgentList = 1022;
@@ -33,9 +34,10 @@ public:
     static constexpr int kIdStatus = 1030;
     static constexpr int kIdAgentPicker = 1050;
     static constexpr int kIdModify = 1052;
-    static constexpr int kIdSiteGroup = 1055;
-    static constexpr int kIdUpload = 1078;
-    static constexpr int kIdDownload = 1082;
+    static constexpr int kIdSiteGroup = CRemoteSiteCtrl::kIdSiteGroup;
+    static constexpr int kIdUpload = CRemoteSiteCtrl::kIdUpload;
+    static constexpr int kIdDownload = CRemoteSiteCtrl::kIdDownload;
+    static constexpr int kIdSecurity = CRemoteSiteCtrl::kIdSecurity;
     // Below the status area, shown once an upload has ended well.
     static constexpr int kIdCompareLive = 1090;
 
@@ -78,7 +80,7 @@ public:
     // process report mode is on. A line that contains "Done" refreshes the button states.
     void AppendStatusLine(const std::string& text) override;
     // The same for several lines at once, with one repaint.
-    void AppendStatusLines(const std::vector<std::string>& lines);
+    void AppendStatusLines(const std::vector<std::string>& lines) override;
     // The button states follow the working list, the document and the FTP connection.
     void UpdateControls() override;
     // The caption and the site group's caption follow the document and the logon.
@@ -86,7 +88,7 @@ public:
     // Refills the agent list from the database in use; selects no entry.
     void FillAgentList();
 
-    CDocument& Document() { return m_document; }
+    CDocument& Document() override { return m_document; }
     CRuleStore& RuleStore() { return m_document.Rules(); }
     const CAgentList& AgentList() const { return m_agents; }
     const CRuleCommands& RuleCommands() const { return m_commands; }
@@ -95,9 +97,9 @@ public:
     CRemoteSiteCtrl& RemoteSite() { return *m_site; }
 
     // Replaces the document with the rules of a robots.txt file (Open, Download).
-    void LoadRobotsFile(const std::string& path);
+    void LoadRobotsFile(const std::string& path) override;
     // After an upload: the button below the status area runs "Compare with Live Site".
-    void OfferLiveCheck();
+    void OfferLiveCheck() override;
 
 protected:
     bool OnInitDialog() override;
@@ -159,8 +161,12 @@ private:
     void OnAddRemote();
     void OnUpload();
     void OnDownload();
-    // The logon runs New when the user asks there for a new exclusion file.
-    friend class CRemoteSiteCtrl;
+
+    // IRemoteSiteHost
+    ui::CDialog& Window() override { return *this; }
+    void ClearStatusArea() override;
+    void NewDocument() override { OnFileNew(); }
+    void RefreshControls() override;
 
     void RunAboutBox();
     // Closing, through the unsaved-changes question.

@@ -18,15 +18,6 @@ void RequireUiThread([[maybe_unused]] const char* what) {
 #endif
 }
 
-void SendToUi(std::function<void()> fn) {
-    if (IsUiThread() || !QCoreApplication::instance()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn),
-                              Qt::BlockingQueuedConnection);
-}
-
 void PostToUi(std::function<void()> fn) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }

@@ -5,9 +5,6 @@
 // Calls from worker threads to the user-interface thread (the thread of the application object).
 // Captures must be copies: a posted call may run long after the worker moved on.
 
-// Runs fn on the UI thread and waits until it has run. On the UI thread itself, runs it at once.
-// The UI thread serves it also while it waits in a local event loop.
-void SendToUi(std::function<void()> fn);
 // Queues fn for the UI thread and returns at once.
 void PostToUi(std::function<void()> fn);
 bool IsUiThread();

@@ -16,7 +16,7 @@ const DialogTemplate kTemplate{
     190,
     kDlgCentered,
     {
-        {kIdStatic, Ctl::Icon, "", 7, 7, 20, 20, kNone, kIconSecurity},
+        {kIdStatic, Ctl::Icon, "", 7, 7, 20, 20, kNone, kIconWarning},
         {D::kIdSummary, Ctl::Label, "", 34, 7, 259, 72},
         {kIdStatic, Ctl::Label, "Certificate &details:", 34, 82, 259, 8},
         {D::kIdDetails, Ctl::Edit, "", 34, 92, 259, 56,

@@ -1,10 +1,11 @@
 #include "remote/ftp_logon.h"
 
 #include "remote/ftp_url.h"
+#include "remote/remote_failure.h"
 
-CFtpLogon::CFtpLogon(const CInternetSession& session, CFtpConnectionSlot& slot,
-                     CTrustedCertificates& trusted, Events events)
-    : m_session(session), m_slot(slot), m_trusted(trusted), m_events(std::move(events)) {}
+CFtpLogon::CFtpLogon(const CInternetSession& session, CTrustedCertificates& trusted,
+                     Events events, const std::atomic<bool>* cancel)
+    : m_session(session), m_trusted(trusted), m_events(std::move(events)), m_cancel(cancel) {}
 
 std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
     if (connection.TlsVersion().empty()) return kStatusNotEncrypted;
@@ -16,6 +17,7 @@ std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
 
 Result<std::unique_ptr<CFtpConnection>> CFtpLogon::Open(CFtpConnection::Login login) {
     login.pinnedKey = m_trusted.PinOf(login.host, login.port);
+    login.cancel = m_cancel;
     std::optional<CPeerCertificate> rejected;
     Result<std::unique_ptr<CFtpConnection>> opened = m_session.GetFtpConnection(login, &rejected);
     if (opened || opened.status().code() != CFtpConnection::kUntrustedCertificate || !rejected)
@@ -65,19 +67,14 @@ std::string CFtpLogon::DeriveDocumentRoot(const std::string& loginDirectory,
 }
 
 CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const std::string& user,
-                                              const std::string& password) {
-    m_slot.Close();
+                                              const std::string& password,
+                                              const std::string& rootSetting) {
     Outcome outcome;
     const std::optional<FtpUrl> url = FtpUrl::ParseServerText(server);
-    if (!url) {
+    if (!url || !url->IsFtp() || url->host.empty()) {
         Message(kMessageInvalidUrl);
         Status(kStatusInvalidUrl);
-        outcome.unreadable = true;
-        return outcome;
-    }
-    if (!url->IsFtp() || url->host.empty()) {
-        Message(kMessageInvalidUrl);
-        Status(kStatusInvalidUrl);
+        outcome.unreadable = !url;
         return outcome;
     }
     if (user.empty())
@@ -87,51 +84,28 @@ CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const s
     Result<std::unique_ptr<CFtpConnection>> opened =
         Open({url->host, url->PortOrDefault(), user, password, {}});
     if (!opened) {
-        const std::string& text = opened.status().text();
+        const ::Status& failure = opened.status();
+        // Closing the program ended the logon: nobody is there to read about it.
+        if (failure.code() == CFtpConnection::kCancelled) return outcome;
+        const std::string text = RemoteFailure::Explain(failure, RemoteFailure::Operation::kLogon);
         // The user has just said no: a message box would only repeat it.
-        if (text != kCertificateRefused) Message(text.empty() ? kMessageNoConnection : text);
-        Status("ERROR: " + text);
+        if (failure.text() != kCertificateRefused)
+            Message(text.empty() ? kMessageNoConnection : text);
+        Status("ERROR: " + RemoteFailure::OneLine(failure, RemoteFailure::Operation::kLogon));
         return outcome;
     }
-    std::unique_ptr<CFtpConnection> connection = std::move(*opened);
-    const Result<std::string> loginDirectory = connection->GetCurrentDirectory();
-    outcome.documentRoot = DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(),
-                                              m_logon.strRootSetting);
-    const std::string security = SecurityLine(*connection);
-    m_slot.Replace(std::move(connection));
-    outcome.connected = true;
-    Status("Connected to FTP Server\r\n" + security + "\r\nLoading remote file structure...");
+    outcome.connection = std::move(*opened);
+    const Result<std::string> loginDirectory = outcome.connection->GetCurrentDirectory();
+    outcome.documentRoot =
+        DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(), rootSetting);
+    Status("Connected to FTP Server\r\n" + SecurityLine(*outcome.connection) +
+           "\r\nLoading remote file structure...");
     return outcome;
 }
 
-CFtpLogon::Outcome CFtpLogon::ConnectWithSettings() {
-    if (m_logon.bRequiresLogin)
-        return ConnectToServer(m_logon.strServer, m_logon.strUser, m_logon.strPassword);
-    return ConnectToServer(m_logon.strServer, {}, {});
-}
-
-CFtpLogon::Outcome CFtpLogon::Logon(const FtpLogonInfo& info) {
-    m_logon = info;
-    m_state = State::kConnecting;
-    Outcome outcome = ConnectWithSettings();
-    m_bLoggedOn = outcome.connected;
-    m_state = outcome.connected ? State::kLoggedOn : State::kLogonFailed;
-    return outcome;
-}
-
-void CFtpLogon::Logoff() {
-    m_bLoggedOn = false;
-    m_slot.Close();
-    m_state = State::kNotConnected;
-    Status("Disconnected from FTP Server");
-}
-
-CFtpLogon::Outcome CFtpLogon::Reconnect() {
-    Status("Connecting to FTP server with a new document root...");
-    return ConnectWithSettings();
-}
-
-void CFtpLogon::AcceptDocumentRoot(const std::string& name) {
-    m_logon.strRootSetting = name;
-    Status("Resetting Connection with FTP Server...");
+CFtpLogon::Outcome CFtpLogon::Connect(const FtpLogonInfo& info) {
+    if (info.bRequiresLogin)
+        return ConnectToServer(info.strServer, info.strUser, info.strPassword,
+                               info.strRootSetting);
+    return ConnectToServer(info.strServer, {}, {}, info.strRootSetting);
 }

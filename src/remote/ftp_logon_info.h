@@ -13,4 +13,7 @@ struct FtpLogonInfo {
     std::string strRootSetting;
     bool bRequiresLogin = false;
     bool bCreateNew = false;
+    // "Check for Common Document Roots" was chosen: listings look for a document-root name
+    // until one has been offered.
+    bool bCheckCommonRoots = false;
 };

@@ -1,6 +1,7 @@
 #include "remote/remote_lister.h"
 
 #include "remote/doc_root_list.h"
+#include "remote/remote_failure.h"
 #include "remote/remote_tree_rules.h"
 #include "platform/strings.h"
 
@@ -36,7 +37,8 @@ RemoteListing CRemoteLister::ListDirectory(CFtpConnection& connection,
             // Tells a refused listing from an empty directory.
             listing.failed = true;
             listing.error = entries.status().text();
-            Status("ERROR: " + listing.error);
+            Status("ERROR: " +
+                   RemoteFailure::OneLine(entries.status(), RemoteFailure::Operation::kListing));
         }
         listing.empty = true;
         listing.children.push_back({kEmptyItem, kPictureRobot, false});
@@ -71,41 +73,12 @@ RemoteListing CRemoteLister::ListDirectory(CFtpConnection& connection,
                               : "Processing Child Directories...");
     Status("Done.  " + std::to_string(listing.files) + " file(s) and " +
            std::to_string(listing.directories) + " subs in directory.");
-    const bool commonRoot = options.checkCommonRoots && listing.commonRootFound;
-    if (options.sorted) {
-        if (listing.robotsFound) listing.notices.push_back(RemoteListing::Notice::kRobotsFound);
-        if (commonRoot) listing.notices.push_back(RemoteListing::Notice::kCommonRootFound);
-    } else {
-        if (commonRoot) listing.notices.push_back(RemoteListing::Notice::kCommonRootFound);
-        if (listing.robotsFound) listing.notices.push_back(RemoteListing::Notice::kRobotsFound);
-    }
-    return listing;
-}
-
-CRemoteLister::Walk CRemoteLister::WalkDocumentRoot(CFtpConnection& connection,
-                                                    const RemoteListing& rootListing,
-                                                    const std::string& documentRoot,
-                                                    const Options& options) const {
-    Walk walk;
-    const std::vector<RemoteListing::Child>* children = &rootListing.children;
-    std::vector<std::string> texts;
-    for (const std::string& component : DocumentRootComponents(documentRoot)) {
-        const RemoteListing::Child* found = nullptr;
-        for (const RemoteListing::Child& child : *children)
-            if (child.name == component) {
-                found = &child;
+    if (options.checkCommonRoots && listing.commonRootFound) {
+        for (const RemoteListing::Child& child : listing.children)
+            if (commonRoots.Contains(child.name)) {
+                listing.commonRootName = child.name;
                 break;
             }
-        if (!found) break;
-        texts.push_back(component);
-        if (!found->isDirectory) {
-            walk.selected = texts;
-            break;
-        }
-        walk.expanded.push_back(texts);
-        walk.listings.push_back(ListDirectory(connection, RemotePathOf(texts, documentRoot), false,
-                                              documentRoot, options));
-        children = &walk.listings.back().children;
     }
-    return walk;
+    return listing;
 }

@@ -31,19 +31,6 @@ public:
                                 bool isRoot, const std::string& documentRoot,
                                 const Options& options) const;
 
-    // The walk of a new tree down its document root's own path: from the root's listing, each
-    // component of the document root found among the children is listed in turn while it is a
-    // directory; a file ends the walk as the item to select.
-    struct Walk {
-        // The directories listed on the way, as texts below the root, with their listings.
-        std::vector<std::vector<std::string>> expanded;
-        std::vector<RemoteListing> listings;
-        // The texts below the root of the item to select and show in bold; empty for none.
-        std::vector<std::string> selected;
-    };
-    Walk WalkDocumentRoot(CFtpConnection& connection, const RemoteListing& rootListing,
-                          const std::string& documentRoot, const Options& options) const;
-
 private:
     void Status(const std::string& line) const;
 

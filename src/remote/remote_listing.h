@@ -12,9 +12,6 @@ struct RemoteListing {
         // A directory gets a placeholder child so that it shows an expand button.
         bool isDirectory = false;
     };
-    // The notifications sent to the main window at the end, in their order.
-    enum class Notice { kRobotsFound, kCommonRootFound };
-
     std::vector<Child> children;
     // No entries: the directory shows "::Empty::".
     bool empty = false;
@@ -23,7 +20,9 @@ struct RemoteListing {
     std::string error;
     bool robotsFound = false;
     bool commonRootFound = false;
+    // The first child, in the order shown, whose name is a common document-root name; empty
+    // when there is none or none was looked for.
+    std::string commonRootName;
     int files = 0;
     int directories = 0;
-    std::vector<Notice> notices;
 };

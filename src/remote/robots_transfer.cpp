@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/strings.h"
+#include "remote/remote_failure.h"
 #include "rules/robots_writer.h"
 
 std::string CRobotsTransfer::UploadBytes(std::string_view commentBlock,
@@ -74,7 +75,14 @@ Status CRobotsTransfer::Upload(CFtpConnection& connection, std::string_view byte
     report("The server would not rename over " + name + " (" + renamed.text() +
            "); replacing it directly.");
     (void)connection.DeleteFile(temporary);
-    return connection.PutBytes(bytes, name);
+    const Status replaced = connection.PutBytes(bytes, name);
+    if (replaced) return replaced;
+    std::string text =
+        "The upload broke off while the robots.txt on the site was being replaced (the server "
+        "cannot rename over a file): the file on the site may be incomplete. Upload it again.";
+    if (RemoteFailure::IsServerReply(replaced.text()))
+        text += "\n\nThe server said: " + replaced.text();
+    return Status::Failure(kLiveFileIncomplete, text);
 }
 
 std::string CRobotsTransfer::RefusalOf(std::string_view bytes) {
@@ -100,11 +108,8 @@ std::string CRobotsTransfer::UploadFailedMessage(const std::string& name,
 }
 
 std::string CRobotsTransfer::DownloadFailedMessage(const Status& failure) {
-    std::string message =
-        "Could not download Exclusion File.\n\n" + std::to_string(failure.code()) + " error";
     if (failure.code() == CFtpConnection::kTooLarge)
-        message = RefusedMessage("it is larger than 16 MiB");
-    else if (!failure.text().empty())
-        message += "\n\n" + failure.text();
-    return message;
+        return RefusedMessage("it is larger than 16 MiB");
+    return "Could not download Exclusion File.\n\n" +
+           RemoteFailure::Explain(failure, RemoteFailure::Operation::kDownload);
 }

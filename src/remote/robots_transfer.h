@@ -29,6 +29,10 @@ public:
         "domain.  If it is not uploaded to the document root, web crawlers will not be able to "
         "find it.";
 
+    // An upload that broke off while the live file was being replaced directly: the file on the
+    // server may be incomplete.
+    static constexpr int kLiveFileIncomplete = -20;
+
     using StatusLine = std::function<void(const std::string&)>;
 
     CRobotsTransfer() = delete;

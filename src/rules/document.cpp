@@ -24,12 +24,6 @@ void CDocument::SetPath(std::string path) {
     SetState(std::move(path), m_bModified);
 }
 
-void CDocument::ClearRemoteOrigin() {
-    m_strRemoteFileName.clear();
-    m_strRemoteDir.clear();
-    m_strRemotePath.clear();
-}
-
 std::string CDocument::Generate(std::string_view separator) {
     m_rules.CommitAgentList();
     return CRobotsWriter::BuildRobotsText(CRobotsWriter::StampHeader(m_header.Load()),
@@ -40,6 +34,7 @@ CRobotsReader::Outcome CDocument::Open(const std::string& path,
                                        const CRobotsReader::AskToAdd& askToAdd) {
     const CRobotsReader::Outcome outcome =
         CRobotsReader(m_programDirectory).LoadRobotsFile(path, m_rules.Session(), askToAdd);
+    ++m_nGeneration;
     if (m_observer) {
         for (const auto* agents : {&outcome.declinedAgents, &outcome.refusedAgents})
             for (const std::string& agent : *agents)
@@ -64,5 +59,6 @@ Status CDocument::Save(const std::string& path, const std::string& commentBlock)
 void CDocument::New() {
     m_rules.ResetDocument();
     ClearRemoteOrigin();
+    ++m_nGeneration;
     SetState({}, false);
 }

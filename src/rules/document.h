@@ -6,6 +6,7 @@
 #include "platform/result.h"
 #include "rules/document_observer.h"
 #include "rules/header_template.h"
+#include "rules/remote_origin.h"
 #include "rules/robots_reader.h"
 #include "rules/rule_store.h"
 
@@ -35,11 +36,15 @@ public:
     // Names the document without touching its rules (a download, or a download made untitled).
     void SetPath(std::string path);
 
-    // Where a downloaded robots.txt came from, for a later Upload.
-    std::string m_strRemoteFileName;
-    std::string m_strRemoteDir;
-    std::string m_strRemotePath;
-    void ClearRemoteOrigin();
+    // Where a downloaded robots.txt came from, or where the last upload went: the next upload
+    // goes there.
+    const RemoteOrigin& Origin() const { return m_origin; }
+    void SetOrigin(RemoteOrigin origin) { m_origin = std::move(origin); }
+    void ClearRemoteOrigin() { m_origin = {}; }
+    // Counts the documents this object has held: New and Open start another. An answer from the
+    // server that arrives later belongs to the document it was asked for only if this is
+    // unchanged.
+    unsigned long long Generation() const { return m_nGeneration; }
 
     // The robots.txt text of the document, the working list committed first; the header is
     // stamped with the moment of the call.
@@ -63,4 +68,6 @@ private:
     CRuleStore m_rules;
     std::string m_strDocPath;
     bool m_bModified = false;
+    RemoteOrigin m_origin;
+    unsigned long long m_nGeneration = 0;
 };

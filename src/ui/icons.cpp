@@ -274,15 +274,22 @@ QPixmap DrawDocumentRoot(int size) {
     return canvas.Take();
 }
 
-// Security: a padlock.
-QPixmap DrawSecurity(int size) {
+// Security: a padlock, closed or (its shackle lifted and swung aside) open.
+QPixmap DrawPadlock(int size, bool open) {
     Canvas canvas(size);
     QPainter& p = canvas.Painter();
     p.setPen(QPen(QColor(0x60, 0x60, 0x68), 6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(18, 6, 28, 36), 0, 180 * 16);
-    p.drawLine(QPointF(18, 24), QPointF(18, 30));
-    p.drawLine(QPointF(46, 24), QPointF(46, 30));
+    if (open) {
+        // Lifted out of the body on the right.
+        p.drawArc(QRectF(18, 4, 28, 28), 0, 180 * 16);
+        p.drawLine(QPointF(18, 18), QPointF(18, 30));
+        p.drawLine(QPointF(46, 18), QPointF(46, 20));
+    } else {
+        p.drawArc(QRectF(18, 6, 28, 36), 0, 180 * 16);
+        p.drawLine(QPointF(18, 24), QPointF(18, 30));
+        p.drawLine(QPointF(46, 24), QPointF(46, 30));
+    }
     p.setPen(QPen(QColor(0x8a, 0x6a, 0x10), 2));
     p.setBrush(QColor(0xf0, 0xc0, 0x30));
     p.drawRoundedRect(QRectF(10, 28, 44, 30), 5, 5);
@@ -293,18 +300,32 @@ QPixmap DrawSecurity(int size) {
     return canvas.Take();
 }
 
+// A warning: a yellow triangle with an exclamation mark.
+void DrawWarningTriangle(QPainter& p, const QRectF& box) {
+    const double w = box.width();
+    const double h = box.height();
+    p.setPen(QPen(QColor(0x80, 0x50, 0x00), w / 13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xff, 0xc8, 0x20));
+    p.drawPolygon(QPolygonF({box.topLeft() + QPointF(w / 2, 0), box.bottomRight(),
+                             box.bottomLeft()}));
+    p.setPen(QPen(QColor(0x40, 0x28, 0x00), w / 9, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(box.topLeft() + QPointF(w / 2, h * 0.3), box.topLeft() + QPointF(w / 2, h * 0.63));
+    p.drawPoint(box.topLeft() + QPointF(w / 2, h * 0.83));
+}
+
+QPixmap DrawWarning(int size) {
+    Canvas canvas(size);
+    DrawWarningTriangle(canvas.Painter(), QRectF(4, 6, 56, 52));
+    return canvas.Take();
+}
+
 // Upload Location: the document root's folder with a warning triangle.
 QPixmap DrawUploadLocation(int size) {
     QPixmap pixmap = DrawDocumentRoot(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
-    p.setPen(QPen(QColor(0x80, 0x50, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(0xff, 0xc8, 0x20));
-    p.drawPolygon(QPolygonF({QPointF(14, 4), QPointF(27, 28), QPointF(1, 28)}));
-    p.setPen(QPen(QColor(0x40, 0x28, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(14, 11), QPointF(14, 19));
-    p.drawPoint(QPointF(14, 24));
+    DrawWarningTriangle(p, QRectF(1, 4, 26, 24));
     return pixmap;
 }
 
@@ -321,9 +342,13 @@ QIcon LoadIcon(int id) {
         else if (id == kIconDocumentRoot)
             icon.addPixmap(DrawDocumentRoot(size));
         else if (id == kIconSecurity)
-            icon.addPixmap(DrawSecurity(size));
+            icon.addPixmap(DrawPadlock(size, false));
         else if (id == kIconUploadLocation)
             icon.addPixmap(DrawUploadLocation(size));
+        else if (id == kIconLockOpen)
+            icon.addPixmap(DrawPadlock(size, true));
+        else if (id == kIconWarning)
+            icon.addPixmap(DrawWarning(size));
     }
     return icon;
 }

@@ -24,11 +24,16 @@ inline constexpr int kBitmapNotepad = 137;
 inline constexpr int kBitmapHtml = 138;
 inline constexpr int kBitmapWord = 139;
 inline constexpr int kBitmapProgram = 140;
-// The FTP login dialog: the document root and the security group.
+// The FTP login dialog: the document root and the security group. The closed padlock also shows
+// beside the remote site's caption while the connection is encrypted, the open one while it is
+// plain.
 inline constexpr int kIconDocumentRoot = 146;
 inline constexpr int kIconSecurity = 148;
+inline constexpr int kIconLockOpen = 171;
 // The Upload Location dialog: the document root with a warning.
 inline constexpr int kIconUploadLocation = 168;
+// A question about a danger (a certificate that failed the check): a warning triangle.
+inline constexpr int kIconWarning = 172;
 
 QIcon LoadIcon(int id);
 QPixmap LoadBitmap(int id);

@@ -119,7 +119,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeWrittenIsToldAndTheDocumentStaysMo
 TEST_F(DocumentCommandsTest, NewAsksAndThenForgetsRulesNameAndRemoteLocation) {
     Run([&](D& d) {
         Add(d, "/a/");
-        d.Document().m_strRemoteDir = "/htdocs";
+        d.Document().SetOrigin({"/htdocs/", "robots.txt"});
         prompter.Expect(kUnsaved, kIdCancel);
         d.ChooseMenuCommand(D::kCmdFileNew);
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/a/"});
@@ -135,7 +135,7 @@ TEST_F(DocumentCommandsTest, NewAsksAndThenForgetsRulesNameAndRemoteLocation) {
         d.ChooseMenuCommand(D::kCmdFileNew);
         EXPECT_TRUE(Shown(d).empty());
         EXPECT_EQ(d.GetWindowText(), "Untitled - Vantor");
-        EXPECT_TRUE(d.Document().m_strRemoteDir.empty());
+        EXPECT_TRUE(d.Document().Origin().IsEmpty());
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRemove));
         d.SelectAsUser(D::kIdAgentList, 1);
         d.SelectAsUser(D::kIdAgentList, 0);
@@ -154,14 +154,14 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileAndShowsTheSelectedAgentsRules) {
         EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 1) << "only the agent with rules";
         prompter.Expect(kUnsaved, kIdNo);
         files.Expect(RobotsFileRequest(FileDialogRequest::Open), path);
-        d.Document().m_strRemoteFileName = "robots.txt";
+        d.Document().SetOrigin({"/htdocs/", "robots.txt"});
         d.ChooseMenuCommand(D::kCmdFileOpen);
         EXPECT_EQ(d.GetWindowText(), path + " - Vantor");
         EXPECT_EQ(d.ListGetCount(D::kIdAgentList), 5) << "the show-used filter is off again";
         EXPECT_EQ(d.ListGetCurSel(D::kIdAgentList), 0);
         EXPECT_EQ(Shown(d), (std::vector<std::string>{"/cgi-bin/", "/tmp/"}));
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdRemove));
-        EXPECT_TRUE(d.Document().m_strRemoteFileName.empty());
+        EXPECT_TRUE(d.Document().Origin().IsEmpty());
         d.SelectAsUser(D::kIdAgentList, 2);  // GPT
         EXPECT_EQ(Shown(d), std::vector<std::string>{"/"});
         d.SelectAsUser(D::kIdAgentList, 3);  // CC: one group with GPTBot

@@ -83,7 +83,6 @@ TEST_F(FirstStartTest, AKnownUserStartsWithoutTheDialogAndReadsTheSettings) {
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.m_strUserName, "Ann");
     EXPECT_FALSE(app.m_bSortDirs);
-    EXPECT_TRUE(app.m_bCheckCommonRoots);
     EXPECT_FALSE(app.m_bAdmin);
     EXPECT_EQ(app.m_strHelpLocation, "https://help.example/docs/");
 

@@ -341,11 +341,12 @@ TEST_F(VantorDlgTest, HiddenCommandsWriteTheStatusAreaAndProcessReportsFollow) {
 
 TEST_F(VantorDlgTest, StatusAreaAppendsLinesAndDoneRefreshesTheButtons) {
     Run([&](D& d) {
-        d.RemoteSite().Tree()->m_bRobotsFound = true;
+        // Out of step with the empty disallow list until the button states are refreshed.
+        d.EnableDlgItem(D::kIdRemove, true);
         d.AppendStatusLine("Listing /");
-        EXPECT_FALSE(Enabled(d, D::kIdDownload));
+        EXPECT_TRUE(Enabled(d, D::kIdRemove));
         d.AppendStatusLine("Done listing /");
-        EXPECT_TRUE(Enabled(d, D::kIdDownload));
+        EXPECT_FALSE(Enabled(d, D::kIdRemove));
         d.AppendStatusLine("::hidden without process reports");
         EXPECT_EQ(StatusLines(d), (Lines{"Listing /", "Done listing /"}));
     });

@@ -33,7 +33,6 @@ protected:
     }
 
     CInternetSession session{"Vantor SE", FtpTimeouts{5, 5, 5}};
-    CFtpConnectionSlot slot;
     CTrustedCertificates trusted{nullptr};
     std::vector<std::string> lines;
     std::vector<std::string> messages;
@@ -41,13 +40,10 @@ protected:
 
 TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, trusted, Recording());
-    const CFtpLogon::Outcome outcome = logon.Logon(Info("ftp://" + Host() + "/ignored/path", true));
-    EXPECT_TRUE(outcome.connected);
+    CFtpLogon logon(session, trusted, Recording());
+    const CFtpLogon::Outcome outcome = logon.Connect(Info("ftp://" + Host() + "/ignored/path", true));
+    EXPECT_TRUE(outcome.Connected());
     EXPECT_EQ(outcome.documentRoot, "/home/u");
-    EXPECT_TRUE(logon.IsLoggedOn());
-    EXPECT_EQ(logon.GetState(), CFtpLogon::State::kLoggedOn);
-    EXPECT_TRUE(slot.HasConnection());
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{
@@ -62,11 +58,11 @@ TEST_F(FtpLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
     ASSERT_TRUE(StartServer());
     for (bool requiresLogin : {false, true}) {
         lines.clear();
-        CFtpLogon logon(session, slot, trusted, Recording());
+        CFtpLogon logon(session, trusted, Recording());
         FtpLogonInfo info = Info(Host(), requiresLogin);
         if (requiresLogin) info.strUser.clear();
-        const CFtpLogon::Outcome outcome = logon.Logon(info);
-        EXPECT_TRUE(outcome.connected);
+        const CFtpLogon::Outcome outcome = logon.Connect(info);
+        EXPECT_TRUE(outcome.Connected());
         EXPECT_EQ(outcome.documentRoot, "/");
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], "Connecting to 127.0.0.1 annonymously");
@@ -85,8 +81,8 @@ TEST_F(FtpLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
                           {false, "docs", "/docs"},        {false, "/docs", "/docs"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        CFtpLogon logon(session, slot, trusted, Recording());
-        EXPECT_EQ(logon.Logon(Info(Host(), c.named, c.setting)).documentRoot, c.root);
+        CFtpLogon logon(session, trusted, Recording());
+        EXPECT_EQ(logon.Connect(Info(Host(), c.named, c.setting)).documentRoot, c.root);
     }
     EXPECT_EQ(CFtpLogon::DeriveDocumentRoot("/home/u/", "docs"), "/home/u/docs");
 }
@@ -100,97 +96,60 @@ TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
         SCOPED_TRACE(server);
         lines.clear();
         messages.clear();
-        CFtpLogon logon(session, slot, trusted, Recording());
-        const CFtpLogon::Outcome outcome = logon.Logon(Info(server, true));
-        EXPECT_FALSE(outcome.connected);
+        CFtpLogon logon(session, trusted, Recording());
+        const CFtpLogon::Outcome outcome = logon.Connect(Info(server, true));
+        EXPECT_FALSE(outcome.Connected());
         EXPECT_EQ(outcome.unreadable, unreadable);
         EXPECT_EQ(messages, std::vector<std::string>{"Please enter a valid FTP URL"});
         EXPECT_EQ(lines, std::vector<std::string>{"ERROR:  Invalid FTP URL"});
-        EXPECT_EQ(logon.GetState(), CFtpLogon::State::kLogonFailed);
-        EXPECT_EQ(logon.Info().strServer, server);
     }
 }
 
-TEST_F(FtpLogonTest, RefusedLogonsShowTheErrorsOwnText) {
+// A refused logon leads with plain words and keeps the server's own reply after them.
+TEST_F(FtpLogonTest, RefusedLogonsSayWhyInPlainWords) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, trusted, Recording());
-    EXPECT_FALSE(logon.Logon(Info(Host(), true, {}, "wrong-password")).connected);
+    CFtpLogon logon(session, trusted, Recording());
+    EXPECT_FALSE(logon.Connect(Info(Host(), true, {}, "wrong-password")).Connected());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].starts_with("530 ")) << messages[0];
+    EXPECT_TRUE(messages[0].starts_with("The server refused the user name or password.\n\n"
+                                        "The server said: 530 "))
+        << messages[0];
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "ERROR: " + messages[0]);
-    EXPECT_FALSE(logon.IsLoggedOn());
-    EXPECT_FALSE(slot.HasConnection());
+    EXPECT_TRUE(lines[1].starts_with("ERROR: The server refused the user name or password. "
+                                     "The server said: 530 "))
+        << lines[1];
     ExpectNoPasswordShown("wrong-password");
 
     const std::string closed = Host();
     server.reset();
     lines.clear();
     messages.clear();
-    EXPECT_FALSE(logon.Logon(Info(closed, false)).connected);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("onnect"), std::string::npos) << messages[0];
+    EXPECT_FALSE(logon.Connect(Info(closed, false)).Connected());
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "The server could not be reached: nothing answered at its address and port."});
     EXPECT_EQ(lines.back(), "ERROR: " + messages[0]);
 }
 
 TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
     SilentListener silent;
     CInternetSession impatient("Vantor SE", FtpTimeouts{1, 1, 1});
-    CFtpLogon logon(impatient, slot, trusted, Recording());
-    EXPECT_FALSE(logon.Logon(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).connected);
+    CFtpLogon logon(impatient, trusted, Recording());
+    EXPECT_FALSE(logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with("ERROR: ")) << lines[1];
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(lines[1], "ERROR: The server stopped answering during the logon.");
+    EXPECT_EQ(messages, std::vector<std::string>{"The server stopped answering during the logon."});
 }
 
-TEST_F(FtpLogonTest, LogoffAndReconnectWithANewDocumentRoot) {
-    ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, trusted, Recording());
-    FtpLogonInfo info = Info(Host(), false);
-    ASSERT_TRUE(logon.Logon(info).connected);
-    lines.clear();
-    // Anonymous again although a user name was typed: the login box was not ticked.
-    logon.AcceptDocumentRoot("pub");
-    const CFtpLogon::Outcome again = logon.Reconnect();
-    EXPECT_EQ(again.documentRoot, "/pub");
-    EXPECT_TRUE(logon.IsLoggedOn());
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "Resetting Connection with FTP Server...",
-            "Connecting to FTP server with a new document root...",
-            "Connecting to 127.0.0.1 annonymously",
-            "Connected to FTP Server\r\nThe connection is not encrypted: the server does not offer "
-            "TLS.\r\nLoading remote file structure..."}));
-    lines.clear();
-    logon.Logoff();
-    EXPECT_FALSE(logon.IsLoggedOn());
-    EXPECT_FALSE(slot.HasConnection());
-    EXPECT_EQ(lines, std::vector<std::string>{"Disconnected from FTP Server"});
-    EXPECT_EQ(logon.Info().strRootSetting, "pub");
-}
-
-TEST_F(FtpLogonTest, LogoffWaitsForAListingThatBorrowedTheConnection) {
-    ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, slot, trusted, Recording());
-    ASSERT_TRUE(logon.Logon(Info(Host(), true)).connected);
-    std::atomic<bool> loggedOff{false};
-    std::thread logoff;
-    {
-        CFtpConnectionSlot::Lease listing = slot.Borrow();
-        ASSERT_TRUE(listing);
-        logoff = std::thread([&] {
-            logon.Logoff();
-            loggedOff = true;
-        });
-        while (slot.Waiting() == 0) std::this_thread::yield();
-        EXPECT_FALSE(loggedOff);
-        EXPECT_TRUE(listing->IsOpen());
-        EXPECT_TRUE(listing->FindFiles("/home/u/docs/*"));
-    }
-    logoff.join();
-    EXPECT_TRUE(loggedOff);
-    EXPECT_FALSE(slot.HasConnection());
+// The program closing ends a logon that waits for a silent server at once, and says nothing.
+TEST_F(FtpLogonTest, ACancelledLogonEndsAtOnceWithoutAWord) {
+    SilentListener silent;
+    CInternetSession patient("Vantor SE", FtpTimeouts{600, 600, 600});
+    std::atomic<bool> cancel{true};
+    CFtpLogon logon(patient, trusted, Recording(), &cancel);
+    EXPECT_FALSE(logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
+    EXPECT_EQ(lines, std::vector<std::string>{"Connecting to 127.0.0.1 annonymously"});
+    EXPECT_TRUE(messages.empty());
 }
 
 // vsftpd with TLS and a self-signed certificate, started again with a new one in the same place.
@@ -218,10 +177,10 @@ TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChang
         return server != nullptr;
     };
     ASSERT_TRUE(startTls("first")) << error;
-    CFtpLogon logon(session, slot, trusted, events);
+    CFtpLogon logon(session, trusted, events);
 
     // No: the logon fails, with the reason in the status area and no message box on top.
-    EXPECT_FALSE(logon.Logon(Info(Host(), false)).connected);
+    EXPECT_FALSE(logon.Connect(Info(Host(), false)).Connected());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].host, "127.0.0.1");
     EXPECT_EQ(asked[0].port, port);
@@ -236,17 +195,17 @@ TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChang
     // Yes, for this run: logged on over TLS, and the reconnect asks nothing.
     answer.trust = true;
     lines.clear();
-    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_TRUE(logon.Connect(Info(Host(), false)).Connected());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(lines.back(),
               "Connected to FTP Server\r\nSecure connection (TLS 1.3)\r\nLoading "
               "remote file structure...");
-    ASSERT_TRUE(logon.Reconnect().connected);
+    ASSERT_TRUE(logon.Connect(Info(Host(), false)).Connected());
     EXPECT_EQ(asked.size(), 2u);
 
     // A new certificate in the same place is asked about again, as a changed one.
     ASSERT_TRUE(startTls("second")) << error;
-    ASSERT_TRUE(logon.Logon(Info(Host(), false)).connected);
+    ASSERT_TRUE(logon.Connect(Info(Host(), false)).Connected());
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_TRUE(asked[2].changed);
     EXPECT_EQ(asked[2].certificate.Fingerprint(), certificate.Fingerprint());

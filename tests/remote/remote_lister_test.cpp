@@ -7,7 +7,6 @@
 
 namespace {
 
-using Notice = RemoteListing::Notice;
 using Children = std::vector<std::pair<std::string, int>>;
 
 Children ChildrenOf(const RemoteListing& listing) {
@@ -64,7 +63,7 @@ TEST_F(RemoteListerTest, TheEdgeCaseDirectorySortedAndInServerOrder) {
                              "Reading Directory [b]...", "Processing Sub Directories...",
                              "Done.  3 file(s) and 2 subs in directory."}));
         EXPECT_TRUE(sorted.robotsFound);
-        EXPECT_EQ(sorted.notices, std::vector<Notice>{Notice::kRobotsFound});
+        EXPECT_TRUE(sorted.robotsFound);
         EXPECT_EQ(*ftp->GetCurrentDirectory(), "/home/u/docs");
 
         RemoteListing serverOrder = List(*ftp, "/home/u/docs", false);
@@ -77,7 +76,7 @@ TEST_F(RemoteListerTest, TheEdgeCaseDirectorySortedAndInServerOrder) {
                       "Reading [index.htm]...", "Reading [a]...", "Reading [robots.txt]...",
                       "Reading [logo.gif]...", "Reading [b]...", "Processing Child Directories...",
                       "Done.  3 file(s) and 2 subs in directory."}));
-        EXPECT_EQ(serverOrder.notices, std::vector<Notice>{Notice::kRobotsFound});
+        EXPECT_TRUE(serverOrder.robotsFound);
         server.reset();
     }
 }
@@ -91,7 +90,7 @@ TEST_F(RemoteListerTest, AnEmptyDirectoryAndARefusedListingBothShowEmptyButTheRe
         EXPECT_EQ(ChildrenOf(empty), (Children{{"::Empty::", 7}}));
         EXPECT_TRUE(empty.empty);
         EXPECT_FALSE(empty.failed);
-        EXPECT_TRUE(empty.notices.empty());
+        EXPECT_FALSE(empty.robotsFound);
         EXPECT_EQ(lines, (std::vector<std::string>{"Loading directory information for "
                                                    "/home/u/empty/*\r\nAwaiting Response from "
                                                    "Server...",
@@ -101,7 +100,9 @@ TEST_F(RemoteListerTest, AnEmptyDirectoryAndARefusedListingBothShowEmptyButTheRe
         EXPECT_TRUE(refused.failed);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1], "There are no files in this directory.");
-        EXPECT_TRUE(lines[2].starts_with("ERROR: 550 ")) << lines[2];
+        EXPECT_TRUE(lines[2].starts_with(
+            "ERROR: The server refused to open the folder. The server said: 550 "))
+            << lines[2];
     }
 }
 
@@ -119,15 +120,14 @@ TEST_F(RemoteListerTest, RobotsTxtInAnyCaseAndCommonDocumentRoots) {
         const RemoteListing home = List(*ftp, "/home/u", true, check);
         EXPECT_EQ(home.commonRootFound, check);
         EXPECT_FALSE(home.robotsFound);
-        EXPECT_EQ(home.notices,
-                  check ? std::vector<Notice>{Notice::kCommonRootFound} : std::vector<Notice>{});
+        EXPECT_TRUE(check ? home.commonRootName == "public_html" || home.commonRootName == "www"
+                          : home.commonRootName.empty())
+            << home.commonRootName;
     }
-    // Both found: the order of the notices follows the order of the listing.
-    sandbox.WriteFile("vroots.dat", "b\r\n");
-    EXPECT_EQ(List(*ftp, "/home/u/docs", true, true).notices,
-              (std::vector<Notice>{Notice::kRobotsFound, Notice::kCommonRootFound}));
-    EXPECT_EQ(List(*ftp, "/home/u/docs", false, true).notices,
-              (std::vector<Notice>{Notice::kCommonRootFound, Notice::kRobotsFound}));
+    sandbox.WriteFile("vroots.dat", "logo.gif\r\nb\r\n");
+    // The first name in the order shown.
+    EXPECT_EQ(List(*ftp, "/home/u/docs", true, true).commonRootName, "b");
+    EXPECT_EQ(List(*ftp, "/home/u/docs", false, true).commonRootName, "logo.gif");
 }
 
 TEST_F(RemoteListerTest, LinksListAsDirectoriesAndALinkToAFileAsEmpty) {
@@ -163,35 +163,6 @@ TEST_F(RemoteListerTest, AnEmptyDocumentRootListsTheServersTop) {
     // Below a root of "/" the item paths double the slash; the server still finds them.
     const RemoteListing pub = List(*ftp, RemotePathOf({"home", "u", "docs"}, "/"), true);
     EXPECT_EQ(pub.children.size(), 5u);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(RemoteListerTest, TheNewTreeWalksDownTheDocumentRootsOwnPath) {
-    site.MakeDirectory("home/u/home/docs");
-    site.Write("home/u/home/u", "");
-    ASSERT_TRUE(StartServer());
-    std::unique_ptr<CFtpConnection> ftp = Connect();
-    ASSERT_TRUE(ftp);
-    CRemoteLister lister(sandbox.Home(), nullptr);
-    const CRemoteLister::Options options{true, false};
-    const RemoteListing root =
-        lister.ListDirectory(*ftp, RootItemText("/home/u"), true, "/home/u", options);
-    const CRemoteLister::Walk walk = lister.WalkDocumentRoot(*ftp, root, "/home/u", options);
-    ASSERT_EQ(walk.expanded, std::vector<std::vector<std::string>>{{"home"}});
-    ASSERT_EQ(walk.listings.size(), 1u);
-    EXPECT_EQ(ChildrenOf(walk.listings[0]), (Children{{"docs", 1}, {"u", 2}}));
-    EXPECT_EQ(walk.selected, (std::vector<std::string>{"home", "u"}));
-
-    // Nothing of the path among the children: no walk at all.
-    const RemoteListing docs =
-        lister.ListDirectory(*ftp, RootItemText("/home/u/docs"), true, "/home/u/docs", options);
-    const CRemoteLister::Walk none = lister.WalkDocumentRoot(*ftp, docs, "/home/u/docs", options);
-    EXPECT_TRUE(none.expanded.empty());
-    EXPECT_TRUE(none.selected.empty());
-    EXPECT_TRUE(lister.WalkDocumentRoot(*ftp, docs, "", options).expanded.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/remote_site_ctrl.h"
 #include "app/vantor_app.h"
+#include "remote/remote_site.h"
 #include "app/vantor_dlg.h"
 #include "remote/ftp_login_dlg.h"
 #include "remote/remote_tree_ctrl.h"
@@ -75,13 +76,28 @@ protected:
     static void WaitFor(const std::function<bool()>& done) {
         while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-
-    // Clicks Logon and waits until the logon worker has ended. prepare (when given) scripts the
-    // login dialog; without it the click logs off.
-    static void ClickLogon(D& d) {
-        d.ClickDlgItem(D::kIdLogon);
-        WaitFor([&d] { return !d.RemoteSite().IsLogonRunning(); });
+    // Serves the UI thread until the site has carried out every command given.
+    static void WaitIdle(D& d) {
+        WaitFor([&d] { return d.RemoteSite().State().IsIdle(); });
     }
+    // Clicks a button of the site and waits until what it asked for is done.
+    static void Click(D& d, int id) {
+        d.ClickDlgItem(id);
+        WaitIdle(d);
+    }
+    // Expands or collapses an item and waits for its listing.
+    static void Expand(D& d, QTreeWidgetItem* item) {
+        Tree(d).expandItem(item);
+        WaitIdle(d);
+    }
+    static void Collapse(D& d, QTreeWidgetItem* item) {
+        Tree(d).collapseItem(item);
+        WaitIdle(d);
+    }
+
+    // Clicks Logon and waits until the logon or logoff has ended. Logging on needs the login
+    // dialog scripted first.
+    static void ClickLogon(D& d) { Click(d, D::kIdLogon); }
     void LogOn(D& d, const Login& login) {
         modals.Expect<L>([login, host = Host()](L& l) {
             l.SetDlgItemText(L::kIdServer, host);
@@ -122,6 +138,7 @@ protected:
             });
     }
     static CRemoteTreeCtrl& Tree(D& d) { return *d.RemoteSite().Tree(); }
+    static const RemoteSiteState& State(D& d) { return d.RemoteSite().State(); }
     // The children of an item as "text picture".
     static Lines Children(const QTreeWidgetItem* item) {
         Lines children;

@@ -13,7 +13,7 @@ TEST_F(GalleryRemoteSite, MainWindowLoggedOn) {
     ASSERT_TRUE(StartPyftpdlib());
     Run([&](D& d) {
         LogOn(d, {"u", "secret", L::kIdSpecifiedRoot, "docs"});
-        Tree(d).expandItem(Child(Root(d), "a"));
+        Expand(d, Child(Root(d), "a"));
         Select(d, Child(Root(d), "index.htm"));
         d.ClickDlgItem(D::kIdAddRemote);
         SaveGalleryPicture(d, "102-main-window-logged-on");

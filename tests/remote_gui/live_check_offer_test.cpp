@@ -28,7 +28,7 @@ TEST_F(FtpMainWindowTest, AnUploadOffersTheLiveCheckInOneClick) {
         d.UpdateControls();
         modals.Expect<CUploadLocationDlg>(
             [](CUploadLocationDlg& u) { u.ClickDlgItem(CUploadLocationDlg::kIdDocumentRoot); });
-        d.ClickDlgItem(D::kIdUpload);
+        Click(d, D::kIdUpload);
         ASSERT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to /home/u.");
         EXPECT_FALSE(offer->isHidden());
         EXPECT_TRUE(offer->isEnabled());

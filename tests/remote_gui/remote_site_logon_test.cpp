@@ -1,16 +1,25 @@
-// The main window's FTP side against real servers: logon and logoff, the remote tree and its
-// listings, "<<<" and the double click, and the reconnect of timer 1.
+// The main window's "Remote FTP Site" group against real servers: the login dialog, the tree the
+// site fills, the buttons, the caption and its padlock, "<<<" and the double click, and commands
+// given while the site is busy. What the site does without a window is remote_site_test's.
+#include <QAccessible>
+#include <QLabel>
+
 #include "ftp_main_window.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class RemoteSiteLogonTest : public FtpMainWindowTest {};
+class RemoteSiteLogonTest : public FtpMainWindowTest {
+protected:
+    static QLabel* Padlock(D& d) { return d.Item<QLabel>(D::kIdSecurity); }
+};
 
-TEST_F(RemoteSiteLogonTest, AnonymousLogonListsTheTopThenLogoffShowsNoConnection) {
+TEST_F(RemoteSiteLogonTest, AnonymousLogonShowsTheTopThenLogoffShowsNoConnection) {
     ASSERT_TRUE(StartPyftpdlib());
     Run([&](D& d) {
+        EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
+        EXPECT_TRUE(Padlock(d)->isHidden());
         LogOn(d, {});
         EXPECT_EQ(
             StatusLines(d),
@@ -27,57 +36,54 @@ TEST_F(RemoteSiteLogonTest, AnonymousLogonListsTheTopThenLogoffShowsNoConnection
         EXPECT_EQ(Children(Root(d)), (Lines{"home 1", "pub 1"}));
         EXPECT_EQ(Children(Child(Root(d), "home")), Lines{"1 1"}) << "a placeholder to expand";
         EXPECT_TRUE(Tree(d).rootIsDecorated());
-        EXPECT_TRUE(d.RemoteSite().IsLoggedOn());
+        EXPECT_TRUE(Tree(d).isEnabled());
         EXPECT_EQ(d.GetDlgItemText(D::kIdLogon), "&Logoff FTP Server");
         EXPECT_EQ(d.GetDlgItemText(D::kIdSiteGroup), "Remote FTP Site:  " + Host());
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdAddRemote));
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdDownload));
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdUpload)) << "nothing edited yet";
+        // How the connection is protected stays in view beside the caption while logged on,
+        // with a name and a tool tip that say it.
+        ASSERT_FALSE(Padlock(d)->isHidden());
+        EXPECT_EQ(Padlock(d)->accessibleName(), "Connection: FTP, not encrypted");
+        EXPECT_EQ(Padlock(d)->toolTip(), Padlock(d)->accessibleName());
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Padlock(d));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->role(), QAccessible::Graphic);
+        EXPECT_EQ(picture->text(QAccessible::Name).toStdString(), "Connection: FTP, not encrypted");
 
         ClickLogon(d);
         EXPECT_EQ(StatusLines(d).back(), "Disconnected from FTP Server");
         ASSERT_EQ(Tree(d).topLevelItemCount(), 1);
         EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
         EXPECT_EQ(CRemoteTreeCtrl::PictureOf(Root(d)), 0);
-        EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
-        EXPECT_FALSE(d.RemoteSite().IsConnectionOpen());
+        EXPECT_FALSE(State(d).loggedOn);
         EXPECT_EQ(d.GetDlgItemText(D::kIdLogon), "&Logon FTP Server");
         EXPECT_EQ(d.GetDlgItemText(D::kIdSiteGroup), "Remote FTP Site");
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdAddRemote));
+        EXPECT_TRUE(Padlock(d)->isHidden());
     });
 }
 
-// The edge-case directory in both orders: directories first in the sorted order, the server's
-// own order otherwise; robots.txt gets the robot only when sorted.
-TEST_F(RemoteSiteLogonTest, NamedLogonListsTheSpecifiedRootInBothOrders) {
+// The tree shows a listing in the order the preferences ask for, with the picture of each kind
+// of file; robots.txt enables Download until the logoff.
+TEST_F(RemoteSiteLogonTest, TheTreeShowsTheSpecifiedRootInBothOrders) {
     ASSERT_TRUE(StartPyftpdlib());
     const struct {
         bool sorted;
         Lines children;
-        Lines tail;
     } cases[] = {
-        {true,
-         {"a 1", "b 1", "index.htm 3", "robots.txt 7", "logo.gif 2"},
-         {"Reading File [index.htm]...", "Reading Directory [a]...", "Reading File [robots.txt]...",
-          "Reading File [logo.gif]...", "Reading Directory [b]...", "Processing Sub Directories...",
-          "Done.  3 file(s) and 2 subs in directory."}},
-        {false,
-         {"index.htm 3", "a 1", "robots.txt 5", "logo.gif 2", "b 1"},
-         {"Reading [index.htm]...", "Reading [a]...", "Reading [robots.txt]...",
-          "Reading [logo.gif]...", "Reading [b]...", "Processing Child Directories...",
-          "Done.  3 file(s) and 2 subs in directory."}},
+        {true, {"a 1", "b 1", "index.htm 3", "robots.txt 7", "logo.gif 2"}},
+        {false, {"index.htm 3", "a 1", "robots.txt 5", "logo.gif 2", "b 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sorted ? "sorted" : "server order");
         app.m_bSortDirs = c.sorted;
         Run([&](D& d) {
             LogOn(d, {"u", "secret", L::kIdSpecifiedRoot, "docs"});
-            const Lines lines = LinesFrom(d, "Connected to Server.  Processing File Structure.");
-            EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.tail);
             EXPECT_EQ(StatusLines(d).front(), "Connecting to 127.0.0.1 as u");
             EXPECT_EQ(Root(d)->text(0), "/home/u/docs/");
-            EXPECT_EQ(Tree(d).GetDocumentRoot(), "/home/u/docs");
             EXPECT_EQ(Children(Root(d)), c.children);
             EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdDownload)) << "robots.txt was listed";
             ClickLogon(d);
@@ -91,22 +97,24 @@ TEST_F(RemoteSiteLogonTest, RefusedLoginIsReportedAndLeavesNoConnection) {
     Run([&](D& d) {
         prompter.ExpectWhere(
             [](const MessageRequest& r) {
-                return r.text.starts_with("530") && r.title == "Vantor" &&
+                return r.text.starts_with("The server refused the user name or password.\n\n"
+                                          "The server said: 530 ") &&
+                       r.title == "Vantor" && r.icon == MbIcon::Exclamation &&
                        r.buttons == MbButtons::Ok;
             },
             kIdOk, "the server's refusal");
         LogOn(d, {"u", "wrong", L::kIdServerDefault, ""});
         prompter.Verify();
-        EXPECT_TRUE(StatusLines(d).back().starts_with("ERROR: 530")) << StatusLines(d).back();
+        EXPECT_TRUE(StatusLines(d).back().starts_with("ERROR: The server refused"))
+            << StatusLines(d).back();
         EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
-        EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
         EXPECT_EQ(d.GetDlgItemText(D::kIdLogon), "&Logon FTP Server");
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdAddRemote));
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
 
         // The next logon works.
         LogOn(d, {"u", "secret", L::kIdServerDefault, ""});
-        EXPECT_TRUE(d.RemoteSite().IsLoggedOn());
+        EXPECT_TRUE(State(d).loggedOn);
         EXPECT_EQ(Root(d)->text(0), "/home/u/");
     });
 }
@@ -117,8 +125,9 @@ TEST_F(RemoteSiteLogonTest, CancelledLoginLeavesTheTreeEmpty) {
         modals.Expect<L>([](L& l) { l.ClickDlgItem(kIdCancel); });
         ClickLogon(d);
         EXPECT_EQ(Tree(d).topLevelItemCount(), 0);
-        EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
+        EXPECT_FALSE(State(d).loggedOn);
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdAddRemote));
+        EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
     });
 }
 
@@ -133,22 +142,21 @@ TEST_F(RemoteSiteLogonTest, ExpandingAndCollapsingListEveryTimeAndAnEmptyDirecto
                   (Lines{"docs 1", "empty 1", "public_html 1", "www 1", "start.htm 3"}));
 
         QTreeWidgetItem* empty = Child(Root(d), "empty");
-        Tree(d).expandItem(empty);
+        Expand(d, empty);
         EXPECT_EQ(Children(empty), Lines{"::Empty:: 7"});
         EXPECT_EQ(StatusLines(d).back(), "There are no files in this directory.");
 
         QTreeWidgetItem* www = Child(Root(d), "www");
         for (int round = 0; round < 2; ++round) {
-            Tree(d).expandItem(www);
-            Tree(d).collapseItem(www);
+            Expand(d, www);
+            Collapse(d, www);
         }
         const std::string loading = "Loading directory information for /home/u/www/*";
         int listings = 0;
         for (const std::string& line : StatusLines(d)) listings += line == loading;
         EXPECT_EQ(listings, 4);
         EXPECT_EQ(Children(www), (Lines{"img 1", "ROBOTS.TXT 7", "Robots.txt.old 5"}));
-        EXPECT_TRUE(Tree(d).m_bRobotsFound) << "letter case does not matter";
-        EXPECT_FALSE(Tree(d).IsBusy());
+        EXPECT_TRUE(State(d).robotsFound) << "letter case does not matter";
         EXPECT_TRUE(Tree(d).isEnabled());
     });
 }
@@ -160,8 +168,8 @@ TEST_F(RemoteSiteLogonTest, AddRemotePathAndDoubleClick) {
     ASSERT_TRUE(StartPyftpdlib());
     Run([&](D& d) {
         LogOn(d, {"u", "secret", L::kIdServerDefault, ""});
-        Tree(d).expandItem(Child(Root(d), "empty"));
-        Tree(d).expandItem(Child(Root(d), "docs"));
+        Expand(d, Child(Root(d), "empty"));
+        Expand(d, Child(Root(d), "docs"));
         const struct {
             QTreeWidgetItem* item;
             const char* added;  // nullptr: nothing is added
@@ -182,6 +190,12 @@ TEST_F(RemoteSiteLogonTest, AddRemotePathAndDoubleClick) {
         }
         EXPECT_TRUE(d.Document().IsModified());
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdUpload)) << "edited while connected";
+
+        // The same path again is refused with its message.
+        prompter.Expect(DuplicatePathMessage("/start.htm"), kIdOk);
+        Select(d, Child(Root(d), "start.htm"));
+        d.ClickDlgItem(D::kIdAddRemote);
+        prompter.Verify();
 
         QTreeWidgetItem* logo = Child(Child(Root(d), "docs"), "logo.gif");
         Select(d, logo);
@@ -210,11 +224,11 @@ TEST_F(RemoteSiteLogonTest, VsftpdListsItsTopWithLIST) {
         EXPECT_EQ(Root(d)->text(0).toStdString(), site.Root() + "/");
         EXPECT_EQ(Children(Root(d)), (Lines{"home 1", "pub 1"}));
         QTreeWidgetItem* home = Child(Root(d), "home");
-        Tree(d).expandItem(home);
-        Tree(d).expandItem(Child(home, "u"));
+        Expand(d, home);
+        Expand(d, Child(home, "u"));
         EXPECT_EQ(Children(Child(home, "u")),
                   (Lines{"docs 1", "empty 1", "public_html 1", "start.htm 1", "www 1"}));
-        Tree(d).expandItem(Child(Child(home, "u"), "docs"));
+        Expand(d, Child(Child(home, "u"), "docs"));
         EXPECT_EQ(Children(Child(Child(home, "u"), "docs")),
                   (Lines{"a 1", "b 1", "index.htm 3", "logo.gif 2", "robots.txt 7"}));
     });
@@ -238,32 +252,30 @@ TEST_F(RemoteSiteLogonTest, CreateNewAndTheDownloadedMarkerGoWithTheLogon) {
     });
 }
 
-}  // namespace
-
-namespace {
-
-// A logoff asked for while a listing waits for the server waits for the listing: the connection
-// is never closed under it.
-TEST_F(RemoteSiteLogonTest, LogoffDuringAListingWaitsForIt) {
+// A logoff asked for while a listing waits for the server is not lost and not silent: the
+// status area says it waits, the Logon button shows it is busy, and the logoff follows.
+TEST_F(RemoteSiteLogonTest, ALogoffDuringAListingWaitsVisiblyAndFollows) {
     ASSERT_TRUE(StartPyftpdlib());
     Run([&](D& d) {
         LogOn(d, {"u", "secret", L::kIdSpecifiedRoot, "docs"});
         server->Stop();
-        OnStatus(d, "Awaiting Response from Server...", [&] {
-            EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
-            EXPECT_FALSE(Tree(d).isEnabled());
-            d.ClickDlgItem(D::kIdLogon);
-            server->Continue();
-        });
         Tree(d).expandItem(Child(Root(d), "a"));
-        WaitFor([&d] { return !d.RemoteSite().IsLogonRunning(); });
-        const Lines lines = LinesFrom(d, "Loading directory information for /home/u/docs/a/*");
-        EXPECT_EQ(lines,
+        WaitFor([&] { return StatusLines(d).back() == "Awaiting Response from Server..."; });
+        EXPECT_FALSE(Tree(d).isEnabled());
+        ASSERT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
+        d.ClickDlgItem(D::kIdLogon);
+        EXPECT_EQ(StatusLines(d).back(), "Waiting for the listing to finish...");
+        EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdLogon));
+        server->Continue();
+        WaitIdle(d);
+        EXPECT_EQ(LinesFrom(d, "Loading directory information for /home/u/docs/a/*"),
                   (Lines{"Loading directory information for /home/u/docs/a/*",
                          "Awaiting Response from Server...",
+                         "Waiting for the listing to finish...",
                          "There are no files in this directory.", "Disconnected from FTP Server"}));
         EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
-        EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
+        EXPECT_FALSE(State(d).loggedOn);
+        EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
     });
 }
 
@@ -274,24 +286,19 @@ TEST_F(RemoteSiteLogonTest, ReconnectDuringAListingWaitsForIt) {
         LogOn(d, {"u", "secret", L::kIdSpecifiedRoot, "docs"});
         d.SetTimer(CRemoteSiteCtrl::kReconnectTimer, CRemoteSiteCtrl::kReconnectMilliseconds);
         server->Stop();
-        OnStatus(d, "Awaiting Response from Server...", [&] {
-            EXPECT_TRUE(timers.Fire(CRemoteSiteCtrl::kReconnectTimer));
-            EXPECT_TRUE(Tree(d).IsBusy());
-            server->Continue();
-        });
         Tree(d).expandItem(Child(Root(d), "b"));
-        const std::string reconnect = "Connecting to FTP server with a new document root...";
-        WaitFor([&] {
-            const Lines lines = StatusLines(d);
-            return std::find(lines.begin(), lines.end(), reconnect) != lines.end() &&
-                   lines.back().starts_with("Done.") && Tree(d).topLevelItemCount() == 1;
-        });
+        WaitFor([&] { return StatusLines(d).back() == "Awaiting Response from Server..."; });
+        EXPECT_TRUE(timers.Fire(CRemoteSiteCtrl::kReconnectTimer));
+        EXPECT_FALSE(timers.IsRunning(CRemoteSiteCtrl::kReconnectTimer));
+        server->Continue();
+        WaitIdle(d);
         const Lines lines = LinesFrom(d, "Loading directory information for /home/u/docs/b/*");
-        EXPECT_EQ(lines[2], "There are no files in this directory.");
-        EXPECT_EQ(lines[3], reconnect);
+        EXPECT_EQ(lines[2], "Waiting for the listing to finish...");
+        EXPECT_EQ(lines[3], "There are no files in this directory.");
+        EXPECT_EQ(lines[4], "Connecting to FTP server with a new document root...");
         EXPECT_EQ(Root(d)->text(0), "/home/u/docs/");
         EXPECT_EQ(Children(Root(d)).size(), 5u);
-        EXPECT_TRUE(d.RemoteSite().IsLoggedOn());
+        EXPECT_TRUE(State(d).loggedOn);
     });
 }
 

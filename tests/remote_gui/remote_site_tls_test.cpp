@@ -2,6 +2,7 @@
 // fails the check, what Cancel and Trust do, the remembered certificate and a changed one, and
 // the status line that says the connection is encrypted (remote_site_logon_test shows the one of
 // a plain server).
+#include <QLabel>
 #include <filesystem>
 
 #include "remote/certificate_trust_dlg.h"
@@ -85,7 +86,7 @@ TEST_F(RemoteSiteTlsTest, TheCertificateIsAskedAboutBeforeThePasswordAndRemember
         LogOnAsked(d, false, kIdCancel);
         EXPECT_EQ(StatusLines(d).back(),
                   "ERROR: The logon was cancelled: the server's certificate was not trusted.");
-        EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
+        EXPECT_FALSE(State(d).loggedOn);
         EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
         EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdLogon));
         EXPECT_EQ(Log().find("\"PASS"), std::string::npos) << Log();
@@ -94,21 +95,24 @@ TEST_F(RemoteSiteTlsTest, TheCertificateIsAskedAboutBeforeThePasswordAndRemember
 
         // Trust, always: logged on over TLS; list, download and upload go the same way.
         LogOnAsked(d, false, T::kIdTrust, true);
-        ASSERT_TRUE(d.RemoteSite().IsLoggedOn());
+        ASSERT_TRUE(State(d).loggedOn);
         EXPECT_EQ(LinesFrom(d, "Connected to FTP Server", 1).at(1), "Secure connection (TLS 1.3)");
+        EXPECT_EQ(d.Item<QLabel>(D::kIdSecurity)->accessibleName(),
+                  "Connection: FTP over TLS 1.3");
+        EXPECT_FALSE(d.Item<QLabel>(D::kIdSecurity)->isHidden());
         EXPECT_NE(Log().find("\"PASS"), std::string::npos) << "the password went after the trust";
         EXPECT_NE(Log().find("\"PROT P\""), std::string::npos);
         EXPECT_EQ(Kept(), certificate.Pin());
         EXPECT_EQ(Root(d)->text(0).toStdString(), site.Root() + "/");
         EXPECT_EQ(Children(Root(d)), (Lines{"home 1", "pub 1", "robots.txt 7"}));
 
-        d.ClickDlgItem(D::kIdDownload);
+        Click(d, D::kIdDownload);
         EXPECT_EQ(d.Document().Path(), "[Remote FTP File]");
         EXPECT_EQ(Shown(d), Lines{"/tls/"});
         d.RuleStore().AddPathUnique("/private/");
         d.Document().MarkModified();
         d.UpdateControls();
-        d.ClickDlgItem(D::kIdUpload);
+        Click(d, D::kIdUpload);
         EXPECT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to " + site.Root() + ".")
             << StatusLines(d).back();
         EXPECT_NE(site.Read("robots.txt").find("Disallow: /private/"), std::string::npos);
@@ -116,14 +120,14 @@ TEST_F(RemoteSiteTlsTest, TheCertificateIsAskedAboutBeforeThePasswordAndRemember
 
         // The remembered certificate asks nothing (an unexpected dialog fails the test).
         LogOn(d, {});
-        EXPECT_TRUE(d.RemoteSite().IsLoggedOn());
+        EXPECT_TRUE(State(d).loggedOn);
         EXPECT_TRUE(Has(StatusLines(d), "Secure connection (TLS 1.3)"));
         ClickLogon(d);
 
         // A new certificate in the same place is asked about as a changed one.
         ASSERT_TRUE(StartTls("second"));
         LogOnAsked(d, true, T::kIdTrust, true);
-        EXPECT_TRUE(d.RemoteSite().IsLoggedOn());
+        EXPECT_TRUE(State(d).loggedOn);
         EXPECT_EQ(Kept(), certificate.Pin());
     });
 }
@@ -158,7 +162,7 @@ TEST_F(RemoteSiteTlsTest, TlsThatIsRequiredOrFailsIsExplained) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
                 return line.starts_with(std::string("ERROR: ") + c.words);
             })) << lines.back();
-            EXPECT_FALSE(d.RemoteSite().IsLoggedOn());
+            EXPECT_FALSE(State(d).loggedOn);
         });
     }
 }

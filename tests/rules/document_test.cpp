@@ -47,16 +47,21 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheNameAndTheUnsavedState) {
 
 TEST_F(DocumentTest, OpenAndNewReplaceTheRulesAndTheOrigin) {
     sandbox.WriteFile("in.txt", "User-agent: *\nDisallow: /x\n");
-    document.m_strRemoteFileName = "robots.txt";
+    document.SetOrigin({"/htdocs/", "robots.txt"});
+    const unsigned long long first = document.Generation();
     document.Open(sandbox.Path("in.txt"), {});
+    EXPECT_NE(document.Generation(), first) << "another document";
     document.Rules().SetCurrentAgent("*", 0);
     EXPECT_EQ(document.Rules().WorkingList(), std::vector<std::string>{"/x"});
     EXPECT_EQ(document.Path(), sandbox.Path("in.txt"));
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(document.Generate("\n"), "# H\n\nUser-agent: *\nDisallow: /x");
+    const unsigned long long opened = document.Generation();
+    document.SetOrigin({"/htdocs/", "robots.txt"});
     document.New();
     EXPECT_EQ(document.Path(), "");
-    EXPECT_TRUE(document.m_strRemoteFileName.empty());
+    EXPECT_TRUE(document.Origin().IsEmpty());
+    EXPECT_NE(document.Generation(), opened);
     EXPECT_EQ(document.Generate("\n"), "# H");
 }
 

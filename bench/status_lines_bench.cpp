@@ -1,17 +1,18 @@
 // 10,000 status lines of a listing from a worker thread into the main window's status area:
-// through the FTP side's status feed (in order, in batches) against one sent call per line (one
-// layout and repaint per line). The feed must keep the status area from being the bottleneck.
+// through the remote site's event queue (in order, in runs) against one posted call per line (one
+// layout and repaint per line). The queue must keep the status area from being the bottleneck.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <thread>
 
 #include "bench_support.h"
 
-#include "app/remote_site_ctrl.h"
 #include "app/vantor_app.h"
 #include "app/vantor_dlg.h"
 #include "platform/ui_thread.h"
+#include "remote/site_event_queue.h"
 
 namespace {
 
@@ -21,28 +22,30 @@ std::string Line(int i) {
     return "Reading File [page-" + std::to_string(i) + ".html]...";
 }
 
-void Run(benchmark::State& state, bool feed) {
+void Run(benchmark::State& state, bool queued) {
     BenchFolder folder(1);
     CVantorApp app{folder.Home(), UserSettings(folder.Home() + "settings.ini"),
                    TempFolder(folder.Home())};
     const int lines = static_cast<int>(state.range(0));
     Inside hook([&](CVantorDlg& dlg) {
         auto* status = dlg.Item<QPlainTextEdit>(CVantorDlg::kIdStatus);
+        auto queue = std::make_shared<CSiteEventQueue>(
+            [&dlg](const std::vector<std::string>& run) { dlg.AppendStatusLines(run); });
         for (auto _ : state) {
             state.PauseTiming();
             dlg.SetDlgItemText(CVantorDlg::kIdStatus, "Vantor SE");
             state.ResumeTiming();
-            RunOnWorkerServingUi([&] {
+            std::thread worker([&] {
                 for (int i = 0; i < lines; ++i) {
-                    if (feed)
-                        dlg.RemoteSite().StatusLine(Line(i));
+                    if (queued)
+                        queue->PushLine(Line(i));
                     else
-                        SendToUi([&dlg, i] { dlg.AppendStatusLine(Line(i)); });
+                        PostToUi([&dlg, i] { dlg.AppendStatusLine(Line(i)); });
                 }
             });
-            // The last batch may still be queued.
             while (status->blockCount() < lines + 1)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            worker.join();
         }
     });
     CVantorDlg dlg(app);
@@ -50,14 +53,14 @@ void Run(benchmark::State& state, bool feed) {
     state.counters["lines"] = lines;
 }
 
-void BM_StatusLinesThroughFeed(benchmark::State& state) {
+void BM_StatusLinesThroughTheQueue(benchmark::State& state) {
     Run(state, true);
 }
-void BM_StatusLinesOneSendEach(benchmark::State& state) {
+void BM_StatusLinesOnePostEach(benchmark::State& state) {
     Run(state, false);
 }
 
 }  // namespace
 
-BENCHMARK(BM_StatusLinesThroughFeed)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatusLinesOneSendEach)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusLinesThroughTheQueue)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusLinesOnePostEach)->Arg(10000)->Unit(benchmark::kMillisecond);
