@@ -10,6 +10,7 @@
 #include "remote/robots_transfer.h"
 #include "remote_site_driver.h"
 #include "settings/vantor_settings.h"
+#include "test_certificate.h"
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST_F(RemoteSiteTest, ARefusedLogonSaysWhyAndTheNextOneWorks) {
     LogOn();
     EXPECT_TRUE(driver.state.loggedOn);
     EXPECT_EQ(driver.tree.back().substr(0, 6), "listed");
+}
+
+// A certificate that fails the check is asked about through the question host before anything
+// else is sent; trusted, the logon is encrypted and the state says how.
+TEST_F(RemoteSiteTest, TheCertificateQuestionGoesToTheHostAndTheStateSaysTls) {
+    TestCertificate certificate;
+    std::string error;
+    ASSERT_TRUE(certificate.Make(sandbox.Scratch() + "tls", "site", {}, error)) << error;
+    server = FtpTestServer::StartVsftpd(
+        TlsServerOptions(site.Root(), sandbox.Scratch() + "vsftpd", certificate), error);
+    ASSERT_TRUE(server) << error;
+
+    driver.trustAnswers = {CertificateQuestion::Answer{}};
+    LogOn("");
+    ASSERT_EQ(driver.trustAsked.size(), 1u);
+    EXPECT_EQ(driver.trustAsked[0].certificate.Fingerprint(), certificate.Fingerprint());
+    EXPECT_EQ(driver.lines.back(),
+              "ERROR: The logon was cancelled: the server's certificate was not trusted.");
+    EXPECT_TRUE(driver.messages.empty()) << "the user has just said no";
+    EXPECT_EQ(server->ProtocolLog().find("\"PASS"), std::string::npos);
+    EXPECT_FALSE(driver.state.loggedOn);
+
+    driver.trustAnswers = {CertificateQuestion::Answer{true, false}};
+    LogOn("");
+    EXPECT_TRUE(driver.state.loggedOn);
+    EXPECT_TRUE(driver.state.security.IsEncrypted());
+    EXPECT_EQ(driver.state.security.Description(), "FTP over TLS 1.3");
+    EXPECT_TRUE(driver.Has("Secure connection (TLS 1.3)"));
 }
 
 // ---- The document-root offer
