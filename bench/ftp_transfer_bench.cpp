@@ -79,9 +79,12 @@ size_t Read(char* buffer, size_t size, size_t count, void* source) {
 }
 
 // The floor: libcurl alone, one kept connection, binary transfers as the program makes them.
-void BareTransfer(benchmark::State& state, bool upload) {
+// pollMs 0 uses curl_easy_perform; otherwise a multi handle polled as the program polls it
+// (easy_perform waits out a whole poll of its own when a passive data connection is ready).
+void BareTransfer(benchmark::State& state, bool upload, int pollMs) {
     if (!Site().server) return state.SkipWithError("no server");
     CURL* curl = curl_easy_init();
+    CURLM* multi = curl_multi_init();
     Source source;
     ReadWholeFile(Site().local, source.bytes);
     size_t received = 0;
@@ -101,17 +104,37 @@ void BareTransfer(benchmark::State& state, bool upload) {
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
         }
-        const CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = CURLE_OK;
+        if (pollMs == 0) {
+            rc = curl_easy_perform(curl);
+        } else {
+            curl_multi_add_handle(multi, curl);
+            for (int running = 1; running;) {
+                curl_multi_perform(multi, &running);
+                if (running) curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
+            }
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+                if (message->msg == CURLMSG_DONE) rc = message->data.result;
+            curl_multi_remove_handle(multi, curl);
+        }
         if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));
     }
     curl_easy_cleanup(curl);
+    curl_multi_cleanup(multi);
 }
 
 void BM_BareUpload(benchmark::State& state) {
-    BareTransfer(state, true);
+    BareTransfer(state, true, 0);
+}
+void BM_BareUploadMultiPoll(benchmark::State& state) {
+    BareTransfer(state, true, 20);
 }
 void BM_BareDownload(benchmark::State& state) {
-    BareTransfer(state, false);
+    BareTransfer(state, false, 0);
+}
+void BM_BareDownloadMultiPoll(benchmark::State& state) {
+    BareTransfer(state, false, 20);
 }
 
 std::unique_ptr<CFtpConnection> Connect() {
@@ -147,6 +170,8 @@ void BM_ProgramDownload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BareUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareUploadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ProgramUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareDownloadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ProgramDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);

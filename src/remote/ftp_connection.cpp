@@ -335,12 +335,21 @@ Status CFtpConnection::LogonFailure(const Status& failure,
 
 void CFtpConnection::Close() {
     // The control connection lives in the multi handle's cache; cleaning that up sends QUIT and
-    // waits for the answer. Once cancelled, a request that is given up at once drops the
-    // connection from the cache first, so nothing waits for a server that may never answer.
-    if (m_curl && m_multi && Cancelled()) {
+    // waits for the answer, as long as the reply time-out of the handle added last allows: a
+    // handle added with the shortest one first lets a silent server hold up the goodbye a
+    // second at most. Once cancelled, a request that is given up at once drops the connection
+    // from the cache without any goodbye.
+    if (m_curl && m_multi) {
+        CURL* curl = Handle(m_curl);
         Prepare(UrlOf(m_strCurrentDir, true));
-        curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-        (void)Run();
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kGoodbyeSeconds);
+        if (Cancelled()) {
+            (void)Run();
+        } else {
+            auto* multi = static_cast<CURLM*>(m_multi);
+            if (curl_multi_add_handle(multi, curl) == CURLM_OK) curl_multi_remove_handle(multi, curl);
+        }
     }
     if (m_curl) curl_easy_cleanup(Handle(m_curl));
     if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));

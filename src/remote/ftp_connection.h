@@ -108,6 +108,8 @@ private:
 
     // A request after a pause this long starts with a NOOP (see Prepare).
     static constexpr std::chrono::seconds kPauseBeforeNoop{1};
+    // How long the goodbye waits for a server's answer.
+    static constexpr long kGoodbyeSeconds = 1;
     // libcurl's CURLUSESSL_ levels.
     static constexpr long kTlsNone = 0;
     static constexpr long kTlsControl = 2;

@@ -102,12 +102,14 @@ std::string RemoteFailure::Explain(const Status& failure, Operation operation) {
 }
 
 std::string RemoteFailure::OneLine(const Status& failure, Operation operation) {
-    std::string text = Explain(failure, operation);
-    for (size_t at = text.find_first_of("\r\n"); at != std::string::npos;
-         at = text.find_first_of("\r\n", at)) {
-        const size_t end = text.find_first_not_of("\r\n", at);
-        text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
-        ++at;
+    // Each run of line breaks becomes one blank.
+    std::string line;
+    for (char c : Explain(failure, operation)) {
+        const bool lineBreak = c == '\r' || c == '\n';
+        if (!lineBreak)
+            line += c;
+        else if (line.empty() || line.back() != ' ')
+            line += ' ';
     }
-    return text;
+    return line;
 }

@@ -522,8 +522,24 @@ TEST_F(RemoteSiteFaultTest, CommandsGivenDuringAListingWaitForItAndSaySo) {
     EXPECT_FALSE(driver.state.loggedOn);
 }
 
+// A logoff says goodbye (QUIT), but a server that stopped answering holds it up a second at most,
+// whatever the time-outs.
+TEST_F(RemoteSiteFaultTest, ALogoffDoesNotWaitForASilentServersGoodbye) {
+    ASSERT_TRUE(StartServer());
+    timeouts = {600, 600, 600};
+    LogOn();
+    server->Stop();
+    Remote().Logoff();
+    driver.WaitIdle(Remote());
+    EXPECT_EQ(driver.lines.back(), "Disconnected from FTP Server");
+    EXPECT_FALSE(driver.state.loggedOn);
+    server->Continue();
+    EXPECT_TRUE(server->WaitForOutput("closed quit"));
+}
+
 // Closing ends a listing that waits for a silent server at once, without a QUIT that would wait
-// too; a question still open is taken as No, and its late answer goes nowhere.
+// too, and drops an idle connection to a server that stopped answering the same way; a question
+// still open is taken as No, and its late answer goes nowhere.
 TEST_F(RemoteSiteFaultTest, ClosingTheSiteEndsWhatWaitsAtOnce) {
     FtpTestServer::Options options;
     options.freezeOn = "MLSD";
@@ -532,6 +548,14 @@ TEST_F(RemoteSiteFaultTest, ClosingTheSiteEndsWhatWaitsAtOnce) {
     Remote().Logon(Info(Host(), "u", "docs"));
     ASSERT_TRUE(server->WaitForOutput("frozen MLSD"));
     remote.reset();
+    EXPECT_TRUE(server->WaitForOutput("closed without quit"));
+
+    server.reset();
+    ASSERT_TRUE(StartServer());
+    LogOn();
+    server->Stop();
+    remote.reset();
+    server->Continue();
     EXPECT_TRUE(server->WaitForOutput("closed without quit"));
 
     server.reset();
