@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ftp_server.h"
 #include "remote/ftp_connection.h"
 #include "remote/remote_lister.h"
-#include "ftp_server.h"
 
 namespace {
 

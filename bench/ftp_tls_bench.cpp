@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "remote/ftp_connection.h"
 #include "ftp_server.h"
+#include "remote/ftp_connection.h"
 #include "test_certificate.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "remote/ftp_connection.h"
-#include "remote/robots_transfer.h"
 #include "ftp_server.h"
 #include "platform/atomic_file.h"
+#include "remote/ftp_connection.h"
+#include "remote/robots_transfer.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ void BM_ProgramDownload(benchmark::State& state) {
     if (!ftp) return state.SkipWithError("no connection");
     const std::string target = Site().root + "/downloaded.txt";
     for (auto _ : state) {
-        const Status fetched = ftp->GetFile("/home/u/docs/robots.txt", target,
-                                            CRobotsTransfer::kMaxDownloadBytes);
+        const Status fetched =
+            ftp->GetFile("/home/u/docs/robots.txt", target, CRobotsTransfer::kMaxDownloadBytes);
         if (!fetched) return state.SkipWithError(fetched.text().c_str());
     }
 }

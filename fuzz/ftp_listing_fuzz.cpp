@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "remote/ftp_listing_parser.h"
 #include "fuzz_support.h"
+#include "remote/ftp_listing_parser.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "remote/peer_certificate.h"
 #include "fuzz_support.h"
+#include "remote/peer_certificate.h"
 
 namespace {
 

@@ -51,9 +51,8 @@ CPreferencesDlg::CPreferencesDlg(CAppState& app, QWidget* parent)
 bool CPreferencesDlg::OnInitDialog() {
     const bool fromDisk = !IsWebHelpLocation(m_app.m_strHelpLocation);
     // While the help site is in use, the folder typed last is kept for a return to it.
-    SetDlgItemText(kIdHelpFolder, fromDisk
-                                      ? m_app.m_strHelpLocation
-                                      : m_app.Settings().HardDriveHelp());
+    SetDlgItemText(kIdHelpFolder,
+                   fromDisk ? m_app.m_strHelpLocation : m_app.Settings().HardDriveHelp());
     CheckDlgButton(kIdHelpFromDisk, fromDisk);
     CheckDlgButton(kIdHelpFromInternet, !fromDisk);
     OnHelpSource();

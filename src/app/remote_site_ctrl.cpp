@@ -31,8 +31,7 @@ CRemoteSiteCtrl::CRemoteSiteCtrl(IRemoteSiteHost& host, CAppState& app)
       m_app(app),
       m_seal(app.Settings().Folder()),
       m_site(std::make_unique<CRemoteSite>(
-          CRemoteSite::Setup{app.ProgramDirectory(), &app.Settings(), app.Temp()}, *this,
-          *this)) {}
+          CRemoteSite::Setup{app.ProgramDirectory(), &app.Settings(), app.Temp()}, *this, *this)) {}
 
 CRemoteSiteCtrl::~CRemoteSiteCtrl() {
     m_site.reset();
@@ -40,10 +39,9 @@ CRemoteSiteCtrl::~CRemoteSiteCtrl() {
 
 void CRemoteSiteCtrl::OnInitDialog() {
     m_tree = m_host.Window().Item<CRemoteTreeCtrl>(kIdRemoteTree);
-    m_tree->SetOwner({[this](std::vector<std::string> texts) {
-                          return OnListRequested(std::move(texts));
-                      },
-                      [this] { OnRemoteFileDoubleClicked(); }});
+    m_tree->SetOwner(
+        {[this](std::vector<std::string> texts) { return OnListRequested(std::move(texts)); },
+         [this] { OnRemoteFileDoubleClicked(); }});
     m_tree->ShowNoConnection();
     if (auto* padlock = m_host.Window().Item<QLabel>(kIdSecurity)) padlock->hide();
     UpdateControls();
@@ -60,8 +58,7 @@ void CRemoteSiteCtrl::UpdateControls() {
     window.SetDlgItemText(kIdLogon, state.loggedOn ? kLogoffCaption : kLogonCaption);
     window.EnableDlgItem(kIdLogon, settled);
     window.EnableDlgItem(kIdAddRemote, settled && state.loggedOn);
-    window.EnableDlgItem(kIdUpload,
-                         settled && state.connected && m_host.Document().IsModified());
+    window.EnableDlgItem(kIdUpload, settled && state.connected && m_host.Document().IsModified());
     window.EnableDlgItem(kIdDownload, settled && state.robotsFound);
     const bool listing = state.IsPending(RemoteTask::kListing);
     window.EnableDlgItem(kIdRemoteTree, settled && !listing);
@@ -84,8 +81,7 @@ void CRemoteSiteCtrl::ShowSecurity(const RemoteSiteState& state) {
     const bool encrypted = state.security.IsEncrypted();
     padlock->setPixmap(
         ui::LoadIcon(encrypted ? ui::kIconSecurity : ui::kIconLockOpen).pixmap(16, 16));
-    const QString text =
-        QString::fromStdString("Connection: " + state.security.Description());
+    const QString text = QString::fromStdString("Connection: " + state.security.Description());
     padlock->setAccessibleName(text);
     padlock->setToolTip(text);
     // Right after the group's caption, whose length follows the server's name.

@@ -6,25 +6,25 @@
 #include <QScrollBar>
 
 #include "app/about_dlg.h"
+#include "app/app_state.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
 #include "app/source_editor_dlg.h"
-#include "app/app_state.h"
-#include "remote/remote_tree_ctrl.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "platform/site.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "remote/remote_tree_ctrl.h"
 #include "robotdb/robot_manager_dlg.h"
 #include "rules/add_path_dlg.h"
 #include "rules/ai_crawler_dlg.h"
-#include "rules/robots_checker.h"
-#include "rules/url_tester_dlg.h"
-#include "rules/robots_reader.h"
 #include "rules/document_file.h"
+#include "rules/robots_checker.h"
+#include "rules/robots_reader.h"
 #include "rules/robots_writer.h"
+#include "rules/url_tester_dlg.h"
 #include "ui/file_dialogs.h"
 #include "ui/help_launcher.h"
 #include "ui/icons.h"
@@ -618,8 +618,7 @@ void CVantorDlg::OnCompareLive() {
     CLiveCheckDlg dialog(m_document.Generate("\n"), this);
     dialog.m_strAddress = address;
     dialog.DoModal();
-    if (!dialog.m_strChecked.empty())
-        m_app.Settings().SetLiveCheckAddress(dialog.m_strChecked);
+    if (!dialog.m_strChecked.empty()) m_app.Settings().SetLiveCheckAddress(dialog.m_strChecked);
 }
 
 void CVantorDlg::OfferLiveCheck() {

@@ -348,7 +348,8 @@ void CFtpConnection::Close() {
             (void)Run();
         } else {
             auto* multi = static_cast<CURLM*>(m_multi);
-            if (curl_multi_add_handle(multi, curl) == CURLM_OK) curl_multi_remove_handle(multi, curl);
+            if (curl_multi_add_handle(multi, curl) == CURLM_OK)
+                curl_multi_remove_handle(multi, curl);
         }
     }
     if (m_curl) curl_easy_cleanup(Handle(m_curl));
@@ -370,7 +371,8 @@ void CFtpConnection::Prepare(const std::string& url, const std::vector<std::stri
     curl_slist* commands = nullptr;
     if (m_lastRequest && std::chrono::steady_clock::now() - *m_lastRequest >= kPauseBeforeNoop)
         commands = curl_slist_append(commands, "NOOP");
-    for (const std::string& command : quote) commands = curl_slist_append(commands, command.c_str());
+    for (const std::string& command : quote)
+        commands = curl_slist_append(commands, command.c_str());
     m_quote.reset(commands);
     if (commands) curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "remote/ftp_list_entry.h"
 #include "remote/ftp_timeouts.h"
 #include "remote/peer_certificate.h"
-#include "platform/result.h"
 
 struct FtpTlsRecord;
 struct curl_slist;

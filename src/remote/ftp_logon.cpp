@@ -3,8 +3,8 @@
 #include "remote/ftp_url.h"
 #include "remote/remote_failure.h"
 
-CFtpLogon::CFtpLogon(const CInternetSession& session, CTrustedCertificates& trusted,
-                     Events events, const std::atomic<bool>* cancel)
+CFtpLogon::CFtpLogon(const CInternetSession& session, CTrustedCertificates& trusted, Events events,
+                     const std::atomic<bool>* cancel)
     : m_session(session), m_trusted(trusted), m_events(std::move(events)), m_cancel(cancel) {}
 
 std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
@@ -105,7 +105,6 @@ CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const s
 
 CFtpLogon::Outcome CFtpLogon::Connect(const FtpLogonInfo& info) {
     if (info.bRequiresLogin)
-        return ConnectToServer(info.strServer, info.strUser, info.strPassword,
-                               info.strRootSetting);
+        return ConnectToServer(info.strServer, info.strUser, info.strPassword, info.strRootSetting);
     return ConnectToServer(info.strServer, {}, {}, info.strRootSetting);
 }

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "remote/ftp_connection.h"
 #include "remote/ftp_timeouts.h"
-#include "platform/result.h"
 
 // The program's one internet session: the client's name and the time-outs that every FTP
 // connection it opens is given.

@@ -31,15 +31,15 @@ const char* DuringWhat(RemoteFailure::Operation operation) {
 std::string Consequence(RemoteFailure::Operation operation) {
     if (operation == RemoteFailure::Operation::kUpload)
         return "; the robots.txt on the site was not changed.";
-    if (operation == RemoteFailure::Operation::kDownload)
-        return "; the document was not changed.";
+    if (operation == RemoteFailure::Operation::kDownload) return "; the document was not changed.";
     return ".";
 }
 
 }  // namespace
 
 bool RemoteFailure::IsServerReply(const std::string& text) {
-    return text.size() >= 4 && text[0] >= '1' && text[0] <= '5' && std::isdigit(static_cast<unsigned char>(text[1])) &&
+    return text.size() >= 4 && text[0] >= '1' && text[0] <= '5' &&
+           std::isdigit(static_cast<unsigned char>(text[1])) &&
            std::isdigit(static_cast<unsigned char>(text[2])) && (text[3] == ' ' || text[3] == '-');
 }
 
@@ -88,9 +88,11 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
             break;
     }
     if (reply == 530) return "The server refused the user name or password.";
-    if (reply == 421) return "The server closed the connection during " + during + Consequence(operation);
+    if (reply == 421)
+        return "The server closed the connection during " + during + Consequence(operation);
     if (reply >= 500) return "The server refused " + during + Consequence(operation);
-    if (reply >= 400) return "The server could not carry out " + during + " just now" + Consequence(operation);
+    if (reply >= 400)
+        return "The server could not carry out " + during + " just now" + Consequence(operation);
     return {};
 }
 

@@ -1,9 +1,9 @@
 #include "remote/remote_lister.h"
 
+#include "platform/strings.h"
 #include "remote/doc_root_list.h"
 #include "remote/remote_failure.h"
 #include "remote/remote_tree_rules.h"
-#include "platform/strings.h"
 
 CRemoteLister::CRemoteLister(std::string programFolder,
                              std::function<void(const std::string&)> statusLine)

@@ -327,13 +327,15 @@ void CRemoteSite::DoReconnect(const Job& job) {
 // ---- Listings and the document-root offer
 
 bool CRemoteSite::ListItem(const std::vector<std::string>& texts, bool expand, bool sorted) {
-    const CRemoteLister lister(m_setup.programFolder, [this](const std::string& line) { Status(line); });
+    const CRemoteLister lister(m_setup.programFolder,
+                               [this](const std::string& line) { Status(line); });
     RemoteListed listed;
     listed.textsBelowRoot = texts;
     listed.expand = expand;
     if (m_connection) {
         const bool isRoot = texts.empty();
-        const std::string path = isRoot ? RootItemText(m_strDocRoot) : RemotePathOf(texts, m_strDocRoot);
+        const std::string path =
+            isRoot ? RootItemText(m_strDocRoot) : RemotePathOf(texts, m_strDocRoot);
         listed.listing = lister.ListDirectory(*m_connection, path, isRoot, m_strDocRoot,
                                               {sorted, m_bCheckCommonRoots});
     } else {
@@ -410,10 +412,9 @@ void CRemoteSite::DoUpload(const Job& job) {
         result.outcome = UploadResult::Outcome::kSent;
     } else if (sent.code() != CFtpConnection::kCancelled) {
         Status("ERROR: " + RemoteFailure::OneLine(sent, RemoteFailure::Operation::kUpload));
-        result.message =
-            CRobotsTransfer::UploadFailedMessage(
-                name, origin.directory,
-                RemoteFailure::Explain(sent, RemoteFailure::Operation::kUpload));
+        result.message = CRobotsTransfer::UploadFailedMessage(
+            name, origin.directory,
+            RemoteFailure::Explain(sent, RemoteFailure::Operation::kUpload));
     }
     Tell([result](IRemoteSiteObserver& observer) { observer.UploadEnded(result); });
 }
@@ -427,8 +428,8 @@ void CRemoteSite::DoDownload(const Job& job) {
                                     "No temporary file can be made in " + m_setup.temp.Path());
     } else if (m_connection) {
         const Result<std::string> current = m_connection->GetCurrentDirectory();
-        const std::string directory = CRobotsTransfer::DownloadDirectory(
-            current ? *current : std::string("/"), m_strDocRoot);
+        const std::string directory =
+            CRobotsTransfer::DownloadDirectory(current ? *current : std::string("/"), m_strDocRoot);
         Status("Downloading " + directory + job.name);
         result.origin = {directory, job.name};
         fetched = m_connection->GetFile(directory + job.name, temporary,

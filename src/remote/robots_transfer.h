@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "remote/ftp_connection.h"
 #include "platform/result.h"
+#include "remote/ftp_connection.h"
 
 // Upload and download of robots.txt on an FTP connection, and the rules that name the file and
 // its directory, without any window. The upload replaces the live file safely: the new text goes

@@ -35,6 +35,5 @@ void CTrustedCertificates::Forget(const std::string& host, int port) {
     const std::string key = KeyOf(host, port);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_forThisRun.erase(key);
-    if (m_settings && !m_settings->TrustedPin(key).empty())
-        m_settings->SetTrustedPin(key, "");
+    if (m_settings && !m_settings->TrustedPin(key).empty()) m_settings->SetTrustedPin(key, "");
 }

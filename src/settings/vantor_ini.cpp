@@ -45,6 +45,7 @@ Status VantorIni::SetHeaderTemplate(std::string_view text) const {
 }
 
 Status VantorIni::Written(bool flushed) const {
-    if (!flushed) return Status::Failure(0, "The settings file " + m_path + " could not be written.");
+    if (!flushed)
+        return Status::Failure(0, "The settings file " + m_path + " could not be written.");
     return {};
 }

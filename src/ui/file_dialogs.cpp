@@ -54,8 +54,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     IFileDialogs* installed = Seam<IFileDialogs>::Get();
     VantorSettings settings;
     FileDialogRequest started = request;
-    started.startFolder = ChooseStartFolder(request.documentPath,
-                                            settings.LastFolder(),
+    started.startFolder = ChooseStartFolder(request.documentPath, settings.LastFolder(),
                                             FromDisplayText(QDir::homePath()));
     std::optional<std::string> chosen = (installed ? installed : &desktop)->Run(started);
     if (chosen)

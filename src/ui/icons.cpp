@@ -306,8 +306,8 @@ void DrawWarningTriangle(QPainter& p, const QRectF& box) {
     const double h = box.height();
     p.setPen(QPen(QColor(0x80, 0x50, 0x00), w / 13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(0xff, 0xc8, 0x20));
-    p.drawPolygon(QPolygonF({box.topLeft() + QPointF(w / 2, 0), box.bottomRight(),
-                             box.bottomLeft()}));
+    p.drawPolygon(
+        QPolygonF({box.topLeft() + QPointF(w / 2, 0), box.bottomRight(), box.bottomLeft()}));
     p.setPen(QPen(QColor(0x40, 0x28, 0x00), w / 9, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(box.topLeft() + QPointF(w / 2, h * 0.3), box.topLeft() + QPointF(w / 2, h * 0.63));
     p.drawPoint(box.topLeft() + QPointF(w / 2, h * 0.83));

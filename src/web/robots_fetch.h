@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "remote/ftp_timeouts.h"
 #include "platform/result.h"
+#include "remote/ftp_timeouts.h"
 #include "web/site_origin.h"
 
 // How the live robots.txt of a site is fetched.

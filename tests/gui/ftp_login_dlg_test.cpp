@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "remote/password_seal.h"
 #include "platform/site.h"
 #include "platform/user_settings.h"
-#include "settings/vantor_settings.h"
 #include "recorders.h"
+#include "remote/password_seal.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
+#include "settings/vantor_settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/ui_thread.h"
 
+#include <gtest/gtest.h>
 #include <QEventLoop>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -41,7 +41,8 @@ protected:
 TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
     ASSERT_TRUE(StartServer());
     CFtpLogon logon(session, trusted, Recording());
-    const CFtpLogon::Outcome outcome = logon.Connect(Info("ftp://" + Host() + "/ignored/path", true));
+    const CFtpLogon::Outcome outcome =
+        logon.Connect(Info("ftp://" + Host() + "/ignored/path", true));
     EXPECT_TRUE(outcome.Connected());
     EXPECT_EQ(outcome.documentRoot, "/home/u");
     EXPECT_EQ(
@@ -111,12 +112,14 @@ TEST_F(FtpLogonTest, RefusedLogonsSayWhyInPlainWords) {
     CFtpLogon logon(session, trusted, Recording());
     EXPECT_FALSE(logon.Connect(Info(Host(), true, {}, "wrong-password")).Connected());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].starts_with("The server refused the user name or password.\n\n"
-                                        "The server said: 530 "))
+    EXPECT_TRUE(
+        messages[0].starts_with("The server refused the user name or password.\n\n"
+                                "The server said: 530 "))
         << messages[0];
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with("ERROR: The server refused the user name or password. "
-                                     "The server said: 530 "))
+    EXPECT_TRUE(
+        lines[1].starts_with("ERROR: The server refused the user name or password. "
+                             "The server said: 530 "))
         << lines[1];
     ExpectNoPasswordShown("wrong-password");
 
@@ -135,7 +138,8 @@ TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
     SilentListener silent;
     CInternetSession impatient("Vantor SE", FtpTimeouts{1, 1, 1});
     CFtpLogon logon(impatient, trusted, Recording());
-    EXPECT_FALSE(logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
+    EXPECT_FALSE(
+        logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "ERROR: The server stopped answering during the logon.");
     EXPECT_EQ(messages, std::vector<std::string>{"The server stopped answering during the logon."});
@@ -147,7 +151,8 @@ TEST_F(FtpLogonTest, ACancelledLogonEndsAtOnceWithoutAWord) {
     CInternetSession patient("Vantor SE", FtpTimeouts{600, 600, 600});
     std::atomic<bool> cancel{true};
     CFtpLogon logon(patient, trusted, Recording(), &cancel);
-    EXPECT_FALSE(logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
+    EXPECT_FALSE(
+        logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
     EXPECT_EQ(lines, std::vector<std::string>{"Connecting to 127.0.0.1 annonymously"});
     EXPECT_TRUE(messages.empty());
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "remote/ftp_connection.h"
 #include "ftp_server_test.h"
+#include "remote/ftp_connection.h"
 #include "test_certificate.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "remote/remote_tree_rules.h"
 #include "ftp_server_test.h"
+#include "remote/remote_tree_rules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>

@@ -78,14 +78,15 @@ protected:
 TEST_F(RemoteSiteTest, AnonymousLogonListsTheTopAndLogoffEndsIt) {
     ASSERT_TRUE(StartServer());
     LogOn("");
-    EXPECT_EQ(driver.lines,
-              (Lines{"Connecting to 127.0.0.1 annonymously", "Connected to FTP Server",
-                     "The connection is not encrypted: the server does not offer TLS.",
-                     "Loading remote file structure...", "Preparing FTP find connection to server.",
-                     "Loading directory information for //*", "Awaiting Response from Server...",
-                     "Connected to Server.  Processing File Structure.",
-                     "Reading Directory [home]...", "Reading Directory [pub]...",
-                     "Processing Sub Directories...", "Done.  0 file(s) and 2 subs in directory."}));
+    EXPECT_EQ(
+        driver.lines,
+        (Lines{"Connecting to 127.0.0.1 annonymously", "Connected to FTP Server",
+               "The connection is not encrypted: the server does not offer TLS.",
+               "Loading remote file structure...", "Preparing FTP find connection to server.",
+               "Loading directory information for //*", "Awaiting Response from Server...",
+               "Connected to Server.  Processing File Structure.", "Reading Directory [home]...",
+               "Reading Directory [pub]...", "Processing Sub Directories...",
+               "Done.  0 file(s) and 2 subs in directory."}));
     EXPECT_EQ(driver.tree, (Lines{"root /", "listed  (walk)"}));
     EXPECT_EQ(driver.ChildrenOf({}), (Lines{"home 1", "pub 1"}));
     EXPECT_TRUE(driver.state.loggedOn);
@@ -307,7 +308,8 @@ TEST_F(RemoteSiteTest, ADownloadedFileGoesBackWhereItCameFrom) {
     ASSERT_TRUE(driver.state.robotsFound);
     driver.lines.clear();
     const DownloadResult& fetched = Download("ROBOTS.TXT");
-    EXPECT_EQ(driver.lines, (Lines{"Downloading /home/u/public_html/ROBOTS.TXT", "Download Complete."}));
+    EXPECT_EQ(driver.lines,
+              (Lines{"Downloading /home/u/public_html/ROBOTS.TXT", "Download Complete."}));
     ASSERT_EQ(fetched.outcome, DownloadResult::Outcome::kFetched);
     EXPECT_EQ(fetched.origin, (RemoteOrigin{"/home/u/public_html/", "ROBOTS.TXT"}));
     EXPECT_EQ(ReadBytes(fetched.localPath), "User-agent: *\r\n");
@@ -388,8 +390,7 @@ TEST_F(RemoteSiteFaultTest, ServerKilledDuringAListing) {
     server->Kill();
     driver.WaitIdle(Remote());
     EXPECT_EQ(driver.ChildrenOf({}), Lines{"::Empty:: 7"});
-    EXPECT_EQ(driver.lines.back(),
-              "ERROR: The server closed the connection during the listing.");
+    EXPECT_EQ(driver.lines.back(), "ERROR: The server closed the connection during the listing.");
     LogOnAgain();
 }
 
@@ -490,8 +491,7 @@ TEST_F(RemoteSiteFaultTest, TheTimeOutDoesNotCountTheTimeTheUserTakesToAnswer) {
     driver.heldLocation(UploadChoice::kToCurrentDirectory);
     driver.WaitIdle(Remote());
     ASSERT_EQ(driver.uploads.size(), 1u);
-    EXPECT_EQ(driver.uploads[0].outcome, UploadResult::Outcome::kSent)
-        << driver.uploads[0].message;
+    EXPECT_EQ(driver.uploads[0].outcome, UploadResult::Outcome::kSent) << driver.uploads[0].message;
     EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kBytes);
 }
 
@@ -511,13 +511,13 @@ TEST_F(RemoteSiteFaultTest, CommandsGivenDuringAListingWaitForItAndSaySo) {
     EXPECT_TRUE(driver.state.IsPending(RemoteTask::kLogoff));
     server->Continue();
     driver.WaitIdle(Remote());
-    EXPECT_EQ(driver.lines,
-              (Lines{"Loading directory information for /home/u/docs/a/*",
-                     "Awaiting Response from Server...", CRemoteSite::kWaitingForListing,
-                     CRemoteSite::kWaitingForListing, "There are no files in this directory.",
-                     "Creating/Updating robots.txt in /home/u/docs",
-                     "Done. robots.txt uploaded to /home/u/docs.",
-                     "Disconnected from FTP Server"}));
+    EXPECT_EQ(
+        driver.lines,
+        (Lines{"Loading directory information for /home/u/docs/a/*",
+               "Awaiting Response from Server...", CRemoteSite::kWaitingForListing,
+               CRemoteSite::kWaitingForListing, "There are no files in this directory.",
+               "Creating/Updating robots.txt in /home/u/docs",
+               "Done. robots.txt uploaded to /home/u/docs.", "Disconnected from FTP Server"}));
     EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kBytes);
     EXPECT_FALSE(driver.state.loggedOn);
 }

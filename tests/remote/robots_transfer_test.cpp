@@ -58,7 +58,6 @@ TEST(RobotsTransferRules, NamesDirectoriesAndTexts) {
     for (const auto& d : downloads)
         EXPECT_EQ(CRobotsTransfer::DownloadDirectory(d.current, d.root), d.directory) << d.current;
 
-
     EXPECT_EQ(CRobotsTransfer::RefusalOf(std::string("Disallow: /\0x", 13)), "it holds NUL bytes");
     EXPECT_EQ(CRobotsTransfer::RefusalOf("Disallow: /"), "");
     EXPECT_EQ(CRobotsTransfer::SizeNotice(500 * 1024), "");
@@ -78,8 +77,8 @@ protected:
     std::vector<std::string> UploadNewText(CFtpConnection& connection) {
         std::vector<std::string> status;
         const Status sent = CRobotsTransfer::Upload(
-            connection, "User-agent: *\r\nDisallow: /new/\r\n", "/home/u/docs",
-            "robots.txt", [&](const std::string& line) { status.push_back(line); });
+            connection, "User-agent: *\r\nDisallow: /new/\r\n", "/home/u/docs", "robots.txt",
+            [&](const std::string& line) { status.push_back(line); });
         EXPECT_TRUE(sent) << sent.text();
         EXPECT_EQ(site.Read("home/u/docs/robots.txt"), "User-agent: *\r\nDisallow: /new/\r\n");
         EXPECT_EQ(Names("home/u/docs"), (std::vector<std::string>{".order", "a", "b", "index.htm",
@@ -115,7 +114,8 @@ TEST_F(RobotsTransferTest, WithoutRenameTheLiveFileIsReplacedDirectly) {
     ASSERT_TRUE(connection);
     const std::vector<std::string> status = UploadNewText(*connection);
     ASSERT_EQ(status.size(), 1u);
-    EXPECT_TRUE(status[0].starts_with("The server would not rename over robots.txt (")) << status[0];
+    EXPECT_TRUE(status[0].starts_with("The server would not rename over robots.txt ("))
+        << status[0];
     EXPECT_TRUE(status[0].ends_with("); replacing it directly.")) << status[0];
 }
 
@@ -125,8 +125,8 @@ TEST_F(RobotsTransferTest, AFailedChangeOfDirectoryStopsTheUpload) {
     auto connection = Open();
     ASSERT_TRUE(connection);
     ASSERT_TRUE(connection->SetCurrentDirectory("/home/u/empty"));
-    const Status sent = CRobotsTransfer::Upload(*connection, "x\n", "/home/u/missing",
-                                                "robots.txt", nullptr);
+    const Status sent =
+        CRobotsTransfer::Upload(*connection, "x\n", "/home/u/missing", "robots.txt", nullptr);
     EXPECT_FALSE(sent);
     EXPECT_TRUE(sent.text().starts_with("550")) << sent.text();
     EXPECT_TRUE(Names("home/u/empty").empty());

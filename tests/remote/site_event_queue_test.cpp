@@ -1,8 +1,8 @@
 #include "remote/site_event_queue.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <gtest/gtest.h>
 
 #include <thread>
 

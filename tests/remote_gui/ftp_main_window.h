@@ -13,19 +13,19 @@
 
 #include "app/remote_site_ctrl.h"
 #include "app/vantor_app.h"
-#include "remote/remote_site.h"
 #include "app/vantor_dlg.h"
-#include "remote/ftp_login_dlg.h"
-#include "remote/remote_tree_ctrl.h"
 #include "ftp_server.h"
 #include "ftp_server_test.h"
 #include "ftp_site.h"
-#include "test_support.h"
 #include "manual_timers.h"
 #include "recorders.h"
+#include "remote/ftp_login_dlg.h"
+#include "remote/remote_site.h"
+#include "remote/remote_tree_ctrl.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
+#include "test_support.h"
 
 // The main window run offscreen against a real FTP server on 127.0.0.1, with the site of
 // ftp_site.h on disk (user u, password secret, login directory /home/u) and every message and

@@ -1,8 +1,8 @@
 // Renders the main window logged on to a local server, the Upload Location dialog and the
 // certificate question, to build/gallery/<resource id>-<name>.png.
+#include "ftp_main_window.h"
 #include "remote/certificate_trust_dlg.h"
 #include "remote/upload_location_dlg.h"
-#include "ftp_main_window.h"
 #include "test_certificate.h"
 
 namespace {

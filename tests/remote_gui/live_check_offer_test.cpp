@@ -2,9 +2,9 @@
 // its status area; the check reads the uploaded file back over HTTP from the same folder.
 #include <QPushButton>
 
-#include "remote/upload_location_dlg.h"
 #include "ftp_main_window.h"
 #include "http_test_server.h"
+#include "remote/upload_location_dlg.h"
 #include "web/live_check_dlg.h"
 
 namespace {

@@ -96,8 +96,9 @@ TEST_F(RemoteSiteLogonTest, RefusedLoginIsReportedAndLeavesNoConnection) {
     Run([&](D& d) {
         prompter.ExpectWhere(
             [](const MessageRequest& r) {
-                return r.text.starts_with("The server refused the user name or password.\n\n"
-                                          "The server said: 530 ") &&
+                return r.text.starts_with(
+                           "The server refused the user name or password.\n\n"
+                           "The server said: 530 ") &&
                        r.title == "Vantor" && r.icon == MbIcon::Exclamation &&
                        r.buttons == MbButtons::Ok;
             },
@@ -269,8 +270,7 @@ TEST_F(RemoteSiteLogonTest, ALogoffDuringAListingWaitsVisiblyAndFollows) {
         WaitIdle(d);
         EXPECT_EQ(LinesFrom(d, "Loading directory information for /home/u/docs/a/*"),
                   (Lines{"Loading directory information for /home/u/docs/a/*",
-                         "Awaiting Response from Server...",
-                         "Waiting for the listing to finish...",
+                         "Awaiting Response from Server...", "Waiting for the listing to finish...",
                          "There are no files in this directory.", "Disconnected from FTP Server"}));
         EXPECT_EQ(Root(d)->text(0), "No Open FTP Connection");
         EXPECT_FALSE(State(d).loggedOn);

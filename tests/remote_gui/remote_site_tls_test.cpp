@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <filesystem>
 
+#include "ftp_main_window.h"
 #include "remote/certificate_trust_dlg.h"
 #include "remote/trusted_certificates.h"
-#include "ftp_main_window.h"
 #include "test_certificate.h"
 
 namespace {
@@ -70,9 +70,7 @@ protected:
         ClickLogon(d);
     }
     std::string Log() const { return server->ProtocolLog(); }
-    std::string Kept() {
-        return app.Settings().TrustedPin("127.0.0.1:" + std::to_string(port));
-    }
+    std::string Kept() { return app.Settings().TrustedPin("127.0.0.1:" + std::to_string(port)); }
 
     TestCertificate certificate;
     int port = 0;
@@ -97,8 +95,7 @@ TEST_F(RemoteSiteTlsTest, TheCertificateIsAskedAboutBeforeThePasswordAndRemember
         LogOnAsked(d, false, T::kIdTrust, true);
         ASSERT_TRUE(State(d).loggedOn);
         EXPECT_EQ(LinesFrom(d, "Connected to FTP Server", 1).at(1), "Secure connection (TLS 1.3)");
-        EXPECT_EQ(d.Item<QLabel>(D::kIdSecurity)->accessibleName(),
-                  "Connection: FTP over TLS 1.3");
+        EXPECT_EQ(d.Item<QLabel>(D::kIdSecurity)->accessibleName(), "Connection: FTP over TLS 1.3");
         EXPECT_FALSE(d.Item<QLabel>(D::kIdSecurity)->isHidden());
         EXPECT_NE(Log().find("\"PASS"), std::string::npos) << "the password went after the trust";
         EXPECT_NE(Log().find("\"PROT P\""), std::string::npos);

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
+#include "ftp_main_window.h"
 #include "remote/doc_root_list.h"
 #include "remote/robots_transfer.h"
 #include "remote/upload_location_dlg.h"
-#include "ftp_main_window.h"
 #include "rules/robots_writer.h"
 
 namespace {
