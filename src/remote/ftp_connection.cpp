@@ -5,9 +5,6 @@
 #include <openssl/x509v3.h>
 
 #include <cctype>
-#include <cstdio>
-#include <cstring>
-#include <mutex>
 
 #include "remote/ftp_listing_parser.h"
 
@@ -15,112 +12,6 @@ namespace {
 
 CURL* Handle(void* curl) {
     return static_cast<CURL*>(curl);
-}
-
-size_t AppendToString(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-struct DownloadTarget {
-    FILE* file = nullptr;
-    unsigned long long written = 0;
-    unsigned long long maxBytes = 0;
-    bool tooLarge = false;
-};
-
-size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
-    auto* download = static_cast<DownloadTarget*>(target);
-    download->written += size * count;
-    // Returning short ends the transfer at once.
-    if (download->maxBytes && download->written > download->maxBytes) {
-        download->tooLarge = true;
-        return 0;
-    }
-    return std::fwrite(data, size, count, download->file) * size;
-}
-
-struct UploadSource {
-    std::string_view bytes;
-};
-
-size_t ReadFromMemory(char* buffer, size_t size, size_t count, void* source) {
-    auto* upload = static_cast<UploadSource*>(source);
-    const size_t n = std::min(size * count, upload->bytes.size());
-    std::memcpy(buffer, upload->bytes.data(), n);
-    upload->bytes.remove_prefix(n);
-    return n;
-}
-
-// The reply code at the front of a reply line, or 0.
-int ReplyCode(std::string_view line) {
-    if (line.size() < 3) return 0;
-    int code = 0;
-    for (size_t i = 0; i < 3; ++i) {
-        if (line[i] < '0' || line[i] > '9') return 0;
-        code = code * 10 + (line[i] - '0');
-    }
-    return code;
-}
-
-// The path of a 257 reply: the text between the first quote and its partner, "" standing for
-// one quote.
-bool PathOf257(std::string_view line, std::string& path) {
-    size_t pos = line.find('"');
-    if (pos == std::string_view::npos) return false;
-    path.clear();
-    for (++pos; pos < line.size(); ++pos) {
-        if (line[pos] != '"') {
-            path += line[pos];
-            continue;
-        }
-        if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            path += '"';
-            ++pos;
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
-
-// Every byte outside the unreserved set is escaped, so that ";type=", "?" or "#" in a name stay
-// part of the name.
-std::string EscapePath(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-// Hosts are names, addresses or bracketed IPv6 addresses; anything that could end the host part
-// of a URL (user info, a path, a query) is not one.
-bool IsSafeHost(std::string_view host) {
-    if (host.empty()) return false;
-    for (unsigned char c : host)
-        if (c <= ' ' || c == 0x7F || std::strchr("/\\?#@%", c)) return false;
-    return true;
-}
-
-const Status kInUseStatus =
-    Status::Failure(CFtpConnection::kInUse, "The FTP connection is busy with another operation.");
-const Status kClosedStatus =
-    Status::Failure(CFtpConnection::kClosed, "The FTP connection is closed.");
-
-Status UnsafeText() {
-    return Status::Failure(CFtpConnection::kUnsafeText,
-                           "A name holds a line break or a NUL character and is not sent to the "
-                           "server.");
 }
 
 // Where OpenSSL's callbacks find the record of the connection whose handshake they serve.
@@ -209,44 +100,14 @@ bool MentionsEncryption(std::string line) {
 
 }  // namespace
 
-// Marks the connection as used by the calling thread for the length of one call.
-class CFtpConnection::UseGuard final {
-public:
-    explicit UseGuard(CFtpConnection& connection) : m_connection(connection) {
-        bool expected = false;
-        m_bOwned = connection.m_bInUse.compare_exchange_strong(expected, true);
-    }
-    ~UseGuard() {
-        if (m_bOwned) m_connection.m_bInUse.store(false);
-    }
-    UseGuard(const UseGuard&) = delete;
-    UseGuard& operator=(const UseGuard&) = delete;
-    bool Owned() const { return m_bOwned; }
-
-private:
-    CFtpConnection& m_connection;
-    bool m_bOwned = false;
-};
-
 CFtpConnection::CFtpConnection(Login login, const FtpTimeouts& timeouts)
-    : m_login(std::move(login)),
-      m_timeouts(timeouts),
-      m_quote(nullptr, &curl_slist_free_all),
-      m_tls(std::make_unique<FtpTlsRecord>()) {
+    : CCurlConnection(std::move(login), timeouts), m_tls(std::make_unique<FtpTlsRecord>()) {
     m_tls->host = m_login.host;
     m_tls->checkCertificate = m_login.pinnedKey.empty();
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_curl = curl_easy_init();
-    m_multi = curl_multi_init();
 }
 
 CFtpConnection::~CFtpConnection() {
     Close();
-}
-
-bool CFtpConnection::IsSafeText(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
 Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(
@@ -257,8 +118,7 @@ Result<std::unique_ptr<CFtpConnection>> CFtpConnection::Open(
     if (!IsSafeHost(login.host))
         return Status::Failure(kUnsafeText, "The server's name is not a host name or address.");
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(login, timeouts));
-    if (!connection->m_curl || !connection->m_multi)
-        return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
+    if (!connection->Ready()) return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
     Status status = connection->LogOn();
     if (!status && status.code() == CURLE_USE_SSL_FAILED) {
         // The server refused AUTH TLS before anything else was sent: it has no TLS, and is
@@ -280,7 +140,7 @@ Status CFtpConnection::LogOn() {
     // Which listing command to use is decided once, from the features the server offers.
     // The asterisk lets a server that knows no FEAT still log us on.
     Prepare(UrlOf("", true), {"*FEAT"});
-    CURL* curl = Handle(m_curl);
+    CURL* curl = Handle(Curl());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     const Status status = Perform(false);
     if (!status) return status;
@@ -297,12 +157,6 @@ Status CFtpConnection::LogOn() {
     else
         m_strCurrentDir.assign(1, '/');
     return {};
-}
-
-bool CFtpConnection::SawReply(int code) const {
-    for (const std::string& line : m_replies)
-        if (ReplyCode(line) == code) return true;
-    return false;
 }
 
 Status CFtpConnection::LogonFailure(const Status& failure,
@@ -333,63 +187,22 @@ Status CFtpConnection::LogonFailure(const Status& failure,
     return failure;
 }
 
-void CFtpConnection::Close() {
-    // The control connection lives in the multi handle's cache; cleaning that up sends QUIT and
-    // waits for the answer, as long as the reply time-out of the handle added last allows: a
-    // handle added with the shortest one first lets a silent server hold up the goodbye a
-    // second at most. Once cancelled, a request that is given up at once drops the connection
-    // from the cache without any goodbye.
-    if (m_curl && m_multi) {
-        CURL* curl = Handle(m_curl);
-        Prepare(UrlOf(m_strCurrentDir, true));
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kGoodbyeSeconds);
-        if (Cancelled()) {
-            (void)Run();
-        } else {
-            auto* multi = static_cast<CURLM*>(m_multi);
-            if (curl_multi_add_handle(multi, curl) == CURLM_OK)
-                curl_multi_remove_handle(multi, curl);
-        }
-    }
-    if (m_curl) curl_easy_cleanup(Handle(m_curl));
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
-    m_curl = nullptr;
-    m_multi = nullptr;
+std::string CFtpConnection::SecurityLine() const {
+    if (m_strTlsVersion.empty())
+        return "The connection is not encrypted: the server does not offer TLS.";
+    if (!EncryptsTransfers())
+        return "Secure connection (" + m_strTlsVersion +
+               "; the server does not encrypt the transfers)";
+    return "Secure connection (" + m_strTlsVersion + ")";
 }
 
-void CFtpConnection::Prepare(const std::string& url, const std::vector<std::string>& quote) {
-    CURL* curl = Handle(m_curl);
-    // A reset keeps the live control connection; only the options go.
-    curl_easy_reset(curl);
-    m_replies.clear();
-    m_errorBuffer[0] = '\0';
-    // libcurl measures the time-out of a reply from the last command it sent, also when it
-    // waits before sending anything: after a pause as long as the time-out (the user answering
-    // a question) a request would fail at once with "server response timeout" although the
-    // server was never silent. A NOOP after a pause starts the clock afresh.
-    curl_slist* commands = nullptr;
-    if (m_lastRequest && std::chrono::steady_clock::now() - *m_lastRequest >= kPauseBeforeNoop)
-        commands = curl_slist_append(commands, "NOOP");
-    for (const std::string& command : quote)
-        commands = curl_slist_append(commands, command.c_str());
-    m_quote.reset(commands);
-    if (commands) curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+void CFtpConnection::ApplyOptions(void* handle) {
+    CURL* curl = Handle(handle);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_login.port));
     if (!m_login.user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_login.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_login.password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CFtpConnection::OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_timeouts.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_timeouts.replySeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_timeouts.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     if (m_bActive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
@@ -407,37 +220,8 @@ void CFtpConnection::Prepare(const std::string& url, const std::vector<std::stri
     }
 }
 
-int CFtpConnection::Run() {
-    CURL* curl = Handle(m_curl);
-    CURLM* multi = static_cast<CURLM*>(m_multi);
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
-    CURLcode rc = CURLE_OK;
-    for (int running = 1; running;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            rc = CURLE_FAILED_INIT;
-            break;
-        }
-        // Removed before its end, the request's connection is closed at once, without a QUIT
-        // that a silent server would keep waiting.
-        if (running && Cancelled()) {
-            curl_multi_remove_handle(multi, curl);
-            m_lastRequest = std::chrono::steady_clock::now();
-            return CURLE_ABORTED_BY_CALLBACK;
-        }
-        // libcurl 7.88 can miss the moment a passive data connection is ready and then waits out
-        // a whole second of its own poll: short polls keep every listing prompt.
-        if (running) curl_multi_poll(multi, nullptr, 0, 20, nullptr);
-    }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
-    curl_multi_remove_handle(multi, curl);
-    m_lastRequest = std::chrono::steady_clock::now();
-    return rc;
-}
-
 Status CFtpConnection::Perform(bool dataTransfer) {
-    CURL* curl = Handle(m_curl);
+    CURL* curl = Handle(Curl());
     auto rc = static_cast<CURLcode>(Run());
     const bool passiveRefused =
         rc == CURLE_FTP_WEIRD_PASV_REPLY || rc == CURLE_FTP_WEIRD_227_FORMAT;
@@ -452,37 +236,11 @@ Status CFtpConnection::Perform(bool dataTransfer) {
     if (dataTransfer && !m_bActive && passiveRefused) {
         m_bActive = true;
         m_replies.clear();
-        m_errorBuffer[0] = '\0';
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
         rc = static_cast<CURLcode>(Run());
     }
     if (rc != CURLE_OK) return FailureOf(rc);
     return {};
-}
-
-Status CFtpConnection::FailureOf(int code) {
-    if (code == CURLE_ABORTED_BY_CALLBACK && Cancelled())
-        return Status::Failure(kCancelled, "The operation was cancelled.");
-    // The server's own words where it refused; libcurl's where it never answered.
-    if (!m_replies.empty() && ReplyCode(m_replies.back()) >= 400)
-        return Status::Failure(code, m_replies.back());
-    if (m_errorBuffer[0]) return Status::Failure(code, m_errorBuffer);
-    return Status::Failure(code, curl_easy_strerror(static_cast<CURLcode>(code)));
-}
-
-size_t CFtpConnection::OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto* connection = static_cast<CFtpConnection*>(self);
-    std::string_view line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    connection->m_replies.emplace_back(line);
-    return size * count;
-}
-
-std::string CFtpConnection::AbsolutePath(const std::string& path) const {
-    if (path.starts_with("/")) return path;
-    std::string joined = m_strCurrentDir;
-    if (joined.empty() || joined.back() != '/') joined += '/';
-    return joined + path;
 }
 
 std::string CFtpConnection::UrlOf(const std::string& rawPath, bool directory) const {
@@ -491,9 +249,7 @@ std::string CFtpConnection::UrlOf(const std::string& rawPath, bool directory) co
     std::string url = "ftp://" + host + "/";
     // Paths joined from a root of "/" carry doubled slashes; the server is asked for the one
     // directory they mean.
-    std::string path;
-    for (char c : rawPath)
-        if (c != '/' || path.empty() || path.back() != '/') path += c;
+    const std::string path = SingleSlashes(rawPath);
     if (!path.empty()) {
         // A leading %2F makes the path absolute instead of relative to the login directory.
         std::string_view rest(path);
@@ -507,21 +263,13 @@ std::string CFtpConnection::UrlOf(const std::string& rawPath, bool directory) co
     return url;
 }
 
-Result<std::string> CFtpConnection::GetCurrentDirectory() {
-    UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
-    return m_strCurrentDir;
-}
-
 Status CFtpConnection::SetCurrentDirectory(const std::string& path) {
     UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
+    if (Status refused = guard.Refusal(); !refused) return refused;
     if (!IsSafeText(path)) return UnsafeText();
     const std::string target = AbsolutePath(path);
     Prepare(UrlOf(target, true));
-    CURL* curl = Handle(m_curl);
+    CURL* curl = Handle(Curl());
     curl_slist* pwd = curl_slist_append(nullptr, "PWD");
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, pwd);
@@ -539,87 +287,12 @@ Status CFtpConnection::SetCurrentDirectory(const std::string& path) {
     return {};
 }
 
-Result<std::string> CFtpConnection::FetchListing(const std::string& directory) {
-    UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
-    if (!IsSafeText(directory)) return UnsafeText();
-    Prepare(UrlOf(directory.empty() ? "/" : AbsolutePath(directory), true));
-    CURL* curl = Handle(m_curl);
-    std::string listing;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
-    if (m_bMlsd) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-    const Status status = Perform(true);
-    if (!status) return status;
-    return listing;
+void CFtpConnection::ApplyListingOptions(void* curl) {
+    if (m_bMlsd) curl_easy_setopt(Handle(curl), CURLOPT_CUSTOMREQUEST, "MLSD");
 }
 
-Result<std::vector<FtpListEntry>> CFtpConnection::FindFiles(const std::string& pattern) {
-    std::string directory = pattern;
-    if (directory.ends_with("/*"))
-        directory.resize(directory.size() - 2);
-    else if (directory.ends_with("*"))
-        directory.pop_back();
-    Result<std::string> listing = FetchListing(directory);
-    if (!listing) return listing.status();
-    return m_bMlsd ? ParseMlsdListing(*listing) : ParseListListing(*listing);
-}
-
-Status CFtpConnection::GetFile(const std::string& remotePath, const std::string& localPath,
-                               unsigned long long maxBytes) {
-    UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
-    if (!IsSafeText(remotePath)) return UnsafeText();
-    FILE* file = std::fopen(localPath.c_str(), "wb");
-    if (!file) return Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
-    Prepare(UrlOf(AbsolutePath(remotePath), false));
-    CURL* curl = Handle(m_curl);
-    DownloadTarget target{file, 0, maxBytes, false};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-    if (maxBytes)
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    Status status = Perform(true);
-    if (target.tooLarge || (!status && status.code() == CURLE_FILESIZE_EXCEEDED))
-        status = Status::Failure(kTooLarge,
-                                 "The file is larger than " + std::to_string(maxBytes) + " bytes.");
-    if (std::fclose(file) != 0 && status)
-        status = Status::Failure(kLocalFile, localPath + ": " + std::strerror(errno));
-    return status;
-}
-
-Status CFtpConnection::PutBytes(std::string_view bytes, const std::string& remoteName) {
-    UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
-    if (!IsSafeText(remoteName)) return UnsafeText();
-    Prepare(UrlOf(AbsolutePath(remoteName), false));
-    CURL* curl = Handle(m_curl);
-    UploadSource source{bytes};
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromMemory);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &source);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
-    return Perform(true);
-}
-
-Status CFtpConnection::Quote(const std::vector<std::string>& commands) {
-    UseGuard guard(*this);
-    if (!guard.Owned()) return kInUseStatus;
-    if (!m_curl) return kClosedStatus;
-    for (const std::string& command : commands)
-        if (!IsSafeText(command)) return UnsafeText();
-    Prepare(UrlOf(m_strCurrentDir, true));
-    CURL* curl = Handle(m_curl);
-    curl_slist* list = nullptr;
-    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, list);
-    const Status status = Perform(false);
-    curl_slist_free_all(list);
-    return status;
+std::vector<FtpListEntry> CFtpConnection::ParseListing(std::string_view bytes) const {
+    return m_bMlsd ? ParseMlsdListing(bytes) : ParseListListing(bytes);
 }
 
 Status CFtpConnection::Rename(const std::string& from, const std::string& to) {

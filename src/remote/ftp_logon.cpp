@@ -7,14 +7,6 @@ CFtpLogon::CFtpLogon(const CInternetSession& session, CTrustedCertificates& trus
                      const std::atomic<bool>* cancel)
     : m_session(session), m_trusted(trusted), m_events(std::move(events)), m_cancel(cancel) {}
 
-std::string CFtpLogon::SecurityLine(const CFtpConnection& connection) {
-    if (connection.TlsVersion().empty()) return kStatusNotEncrypted;
-    if (!connection.EncryptsTransfers())
-        return "Secure connection (" + connection.TlsVersion() +
-               "; the server does not encrypt the transfers)";
-    return "Secure connection (" + connection.TlsVersion() + ")";
-}
-
 Result<std::unique_ptr<CFtpConnection>> CFtpLogon::Open(CFtpConnection::Login login) {
     login.pinnedKey = m_trusted.PinOf(login.host, login.port);
     login.cancel = m_cancel;
@@ -98,7 +90,7 @@ CFtpLogon::Outcome CFtpLogon::ConnectToServer(const std::string& server, const s
     const Result<std::string> loginDirectory = outcome.connection->GetCurrentDirectory();
     outcome.documentRoot =
         DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(), rootSetting);
-    Status("Connected to FTP Server\r\n" + SecurityLine(*outcome.connection) +
+    Status("Connected to FTP Server\r\n" + outcome.connection->SecurityLine() +
            "\r\nLoading remote file structure...");
     return outcome;
 }

@@ -22,8 +22,6 @@ public:
         "WININET.DLL in the path.";
     static constexpr const char* kMessageInvalidUrl = "Please enter a valid FTP URL";
     static constexpr const char* kStatusInvalidUrl = "ERROR:  Invalid FTP URL";
-    static constexpr const char* kStatusNotEncrypted =
-        "The connection is not encrypted: the server does not offer TLS.";
     static constexpr const char* kCertificateRefused =
         "The logon was cancelled: the server's certificate was not trusted.";
 
@@ -40,7 +38,7 @@ public:
     // What a logon did.
     struct Outcome {
         // The open connection; null when the logon failed.
-        std::unique_ptr<CFtpConnection> connection;
+        std::unique_ptr<IRemoteConnection> connection;
         // The server text could not be read as a URL at all.
         bool unreadable = false;
         // The document root to show, when connected.
@@ -52,9 +50,6 @@ public:
     // cancel (may be null) ends a logon that waits for the server at once.
     CFtpLogon(const CInternetSession& session, CTrustedCertificates& trusted, Events events,
               const std::atomic<bool>* cancel = nullptr);
-
-    // The status line that says whether the connection is encrypted.
-    static std::string SecurityLine(const CFtpConnection& connection);
 
     // The document root below the login directory: "cmd:root" is the server's top (empty);
     // otherwise the login directory, with the setting appended below it when there is one.

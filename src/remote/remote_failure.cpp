@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "remote/ftp_connection.h"
+#include "remote/remote_connection.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
     const std::string during = DuringWhat(operation);
     switch (code) {
         // These already speak plainly of encryption; they are the program's own words.
-        case CFtpConnection::kUntrustedCertificate:
-        case CFtpConnection::kTlsFailed:
-        case CFtpConnection::kTlsRequired:
-        case CFtpConnection::kTooLarge:
-        case CFtpConnection::kUnsafeText:
-        case CFtpConnection::kLocalFile:
-        case CFtpConnection::kClosed:
-        case CFtpConnection::kCancelled:
+        case IRemoteConnection::kUntrustedCertificate:
+        case IRemoteConnection::kTlsFailed:
+        case IRemoteConnection::kTlsRequired:
+        case IRemoteConnection::kTooLarge:
+        case IRemoteConnection::kUnsafeText:
+        case IRemoteConnection::kLocalFile:
+        case IRemoteConnection::kClosed:
+        case IRemoteConnection::kCancelled:
             return {};
         case CURLE_LOGIN_DENIED:
             return "The server refused the user name or password.";

@@ -13,7 +13,7 @@ void CRemoteLister::Status(const std::string& line) const {
     if (m_statusLine) m_statusLine(line);
 }
 
-RemoteListing CRemoteLister::ListDirectory(CFtpConnection& connection,
+RemoteListing CRemoteLister::ListDirectory(IRemoteConnection& connection,
                                            const std::string& remotePath, bool isRoot,
                                            const std::string& documentRoot,
                                            const Options& options) const {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/ftp_connection.h"
+#include "remote/remote_connection.h"
 #include "remote/remote_listing.h"
 
 // The listing worker of the remote tree without the tree: lists one directory on the connection,
@@ -27,7 +27,7 @@ public:
 
     // Lists remotePath; isRoot says it is the tree's root item, whose pattern is built from the
     // document root instead.
-    RemoteListing ListDirectory(CFtpConnection& connection, const std::string& remotePath,
+    RemoteListing ListDirectory(IRemoteConnection& connection, const std::string& remotePath,
                                 bool isRoot, const std::string& documentRoot,
                                 const Options& options) const;
 

@@ -209,7 +209,8 @@ void CRemoteSite::PublishFromWorker() {
     seen.server = m_logon.strServer;
     seen.robotsFound = m_bRobotsFound;
     if (m_connection) {
-        seen.security.tlsVersion = m_connection->TlsVersion();
+        seen.security.protocol = m_connection->Protocol();
+        seen.security.tlsVersion = m_connection->Encryption();
         seen.security.transfersEncrypted = m_connection->EncryptsTransfers();
     }
     Tell([this, seen](IRemoteSiteObserver&) {
@@ -402,7 +403,7 @@ void CRemoteSite::DoUpload(const Job& job) {
     }
     const std::string& name = origin.fileName;
     Status("Creating/Updating " + name + " in " + origin.directory);
-    ::Status sent = ::Status::Failure(CFtpConnection::kClosed, "The FTP connection is closed.");
+    ::Status sent = ::Status::Failure(IRemoteConnection::kClosed, "The FTP connection is closed.");
     if (m_connection)
         sent = CRobotsTransfer::Upload(*m_connection, job.bytes,
                                        CRobotsTransfer::RootDirectory(origin.directory), name,
@@ -410,7 +411,7 @@ void CRemoteSite::DoUpload(const Job& job) {
     if (sent) {
         Status("Done. " + name + " uploaded to " + origin.directory + ".");
         result.outcome = UploadResult::Outcome::kSent;
-    } else if (sent.code() != CFtpConnection::kCancelled) {
+    } else if (sent.code() != IRemoteConnection::kCancelled) {
         Status("ERROR: " + RemoteFailure::OneLine(sent, RemoteFailure::Operation::kUpload));
         result.message = CRobotsTransfer::UploadFailedMessage(
             name, origin.directory,
@@ -422,9 +423,9 @@ void CRemoteSite::DoUpload(const Job& job) {
 void CRemoteSite::DoDownload(const Job& job) {
     DownloadResult result;
     const std::string temporary = m_setup.temp.CreateFile("bot");
-    ::Status fetched = ::Status::Failure(CFtpConnection::kClosed, "The FTP connection is closed.");
+    ::Status fetched = ::Status::Failure(IRemoteConnection::kClosed, "The FTP connection is closed.");
     if (temporary.empty()) {
-        fetched = ::Status::Failure(CFtpConnection::kLocalFile,
+        fetched = ::Status::Failure(IRemoteConnection::kLocalFile,
                                     "No temporary file can be made in " + m_setup.temp.Path());
     } else if (m_connection) {
         const Result<std::string> current = m_connection->GetCurrentDirectory();
@@ -439,7 +440,7 @@ void CRemoteSite::DoDownload(const Job& job) {
     std::string bytes;
     if (fetched && !ReadWholeFile(temporary, bytes))
         fetched =
-            ::Status::Failure(CFtpConnection::kLocalFile, "The downloaded file cannot be read.");
+            ::Status::Failure(IRemoteConnection::kLocalFile, "The downloaded file cannot be read.");
     if (fetched) {
         if (const std::string refusal = CRobotsTransfer::RefusalOf(bytes); !refusal.empty()) {
             result.outcome = DownloadResult::Outcome::kRefused;
@@ -449,7 +450,7 @@ void CRemoteSite::DoDownload(const Job& job) {
             result.localPath = temporary;
             result.size = bytes.size();
         }
-    } else if (fetched.code() != CFtpConnection::kCancelled) {
+    } else if (fetched.code() != IRemoteConnection::kCancelled) {
         result.message = CRobotsTransfer::DownloadFailedMessage(fetched);
     }
     if (result.outcome != DownloadResult::Outcome::kFetched && !temporary.empty())

@@ -16,7 +16,7 @@
 #include "remote/trusted_certificates.h"
 #include "rules/remote_origin.h"
 
-class CFtpConnection;
+class IRemoteConnection;
 class CSiteEventQueue;
 class VantorSettings;
 
@@ -139,7 +139,7 @@ private:
     // Worker only.
     Setup m_setup;
     CTrustedCertificates m_trusted;
-    std::unique_ptr<CFtpConnection> m_connection;
+    std::unique_ptr<IRemoteConnection> m_connection;
     FtpLogonInfo m_logon;
     std::string m_strDocRoot;
     bool m_bLoggedOn = false;

@@ -51,7 +51,7 @@ std::string TemporaryNameFor(const std::string& name) {
 
 }  // namespace
 
-Status CRobotsTransfer::Upload(CFtpConnection& connection, std::string_view bytes,
+Status CRobotsTransfer::Upload(IRemoteConnection& connection, std::string_view bytes,
                                const std::string& directory, const std::string& name,
                                const StatusLine& status) {
     const auto report = [&status](const std::string& line) {
@@ -108,7 +108,7 @@ std::string CRobotsTransfer::UploadFailedMessage(const std::string& name,
 }
 
 std::string CRobotsTransfer::DownloadFailedMessage(const Status& failure) {
-    if (failure.code() == CFtpConnection::kTooLarge)
+    if (failure.code() == IRemoteConnection::kTooLarge)
         return RefusedMessage("it is larger than 16 MiB");
     return "Could not download Exclusion File.\n\n" +
            RemoteFailure::Explain(failure, RemoteFailure::Operation::kDownload);

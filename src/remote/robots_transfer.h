@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "remote/ftp_connection.h"
+#include "remote/remote_connection.h"
 
 // Upload and download of robots.txt on an FTP connection, and the rules that name the file and
 // its directory, without any window. The upload replaces the live file safely: the new text goes
@@ -56,7 +56,7 @@ public:
     // so the file never lands elsewhere), the bytes go to a temporary name and are renamed over
     // name. Where the server will not rename over an existing file, the old file is replaced
     // directly, which status reports. A temporary file left by a failure is removed.
-    static Status Upload(CFtpConnection& connection, std::string_view bytes,
+    static Status Upload(IRemoteConnection& connection, std::string_view bytes,
                          const std::string& directory, const std::string& name,
                          const StatusLine& status);
 

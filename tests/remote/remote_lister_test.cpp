@@ -1,5 +1,7 @@
 #include "remote/remote_lister.h"
 
+#include "remote/ftp_connection.h"
+
 #include <gtest/gtest.h>
 
 #include "ftp_server_test.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ftp_server_test.h"
+#include "remote/ftp_connection.h"
 
 namespace {
 
