@@ -40,13 +40,19 @@ std::string CRobotsTransfer::RootDirectory(std::string_view documentRoot) {
 
 namespace {
 
-// A name beside the live file that no other upload picks at the same moment.
-std::string TemporaryNameFor(const std::string& name) {
+// A name beside the live file that no other upload picks at the same moment; kind tells the new
+// text ("vnt") from the old file moved aside ("old").
+std::string TemporaryNameFor(const std::string& name, const char* kind) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
-    return "." + name + ".vnt-" + suffix;
+    return "." + name + "." + kind + "-" + suffix;
+}
+
+// The server answered a rename with a refusal (rather than not at all).
+bool RenameRefused(const Status& renamed) {
+    return renamed.code() == CURLE_QUOTE_ERROR;
 }
 
 }  // namespace
@@ -58,7 +64,7 @@ Status CRobotsTransfer::Upload(IRemoteConnection& connection, std::string_view b
         if (status) status(line);
     };
     if (Status changed = connection.SetCurrentDirectory(directory); !changed) return changed;
-    const std::string temporary = TemporaryNameFor(name);
+    const std::string temporary = TemporaryNameFor(name, "vnt");
     if (Status sent = connection.PutBytes(bytes, temporary); !sent) {
         // What the server kept of a broken transfer goes; a dead connection keeps it, unseen.
         (void)connection.DeleteFile(temporary);
@@ -66,12 +72,34 @@ Status CRobotsTransfer::Upload(IRemoteConnection& connection, std::string_view b
     }
     Status renamed = connection.Rename(temporary, name);
     if (renamed) return renamed;
-    if (renamed.code() != CURLE_QUOTE_ERROR) {
+    if (!RenameRefused(renamed)) {
         // No answer from the server: the live file is left as it was.
         (void)connection.DeleteFile(temporary);
         return renamed;
     }
-    // Some servers rename only onto a free name: the old file is replaced directly then.
+    // Many servers (SFTP ones among them) rename only onto a free name: the live file moves
+    // aside, the new one takes its name, and the old one goes. Crawlers find no robots.txt only
+    // between the two renames, for one reply of the server.
+    const std::string old = TemporaryNameFor(name, "old");
+    const Status movedAside = connection.Rename(name, old);
+    if (movedAside) {
+        if (Status replaced = connection.Rename(temporary, name); !replaced) {
+            // The old file goes back, so the site keeps a robots.txt.
+            (void)connection.Rename(old, name);
+            (void)connection.DeleteFile(temporary);
+            return replaced;
+        }
+        report("The server would not rename over " + name + ": the old file was moved aside " +
+               "for a moment.");
+        if (Status deleted = connection.DeleteFile(old); !deleted)
+            report("The old file stays on the server as " + old + ": " + deleted.text());
+        return {};
+    }
+    if (!RenameRefused(movedAside)) {
+        (void)connection.DeleteFile(temporary);
+        return movedAside;
+    }
+    // A server that renames nothing at all: the live file is replaced directly.
     report("The server would not rename over " + name + " (" + renamed.text() +
            "); replacing it directly.");
     (void)connection.DeleteFile(temporary);

@@ -54,8 +54,10 @@ public:
 
     // Sends bytes into directory as name: the directory is made current (a failure stops here,
     // so the file never lands elsewhere), the bytes go to a temporary name and are renamed over
-    // name. Where the server will not rename over an existing file, the old file is replaced
-    // directly, which status reports. A temporary file left by a failure is removed.
+    // name. Where the server will not rename over an existing file, the old file is renamed
+    // aside, the new one renamed in and the old one deleted; where it renames nothing at all, the
+    // old file is replaced directly. status reports either. A temporary file left by a failure
+    // is removed.
     static Status Upload(IRemoteConnection& connection, std::string_view bytes,
                          const std::string& directory, const std::string& name,
                          const StatusLine& status);

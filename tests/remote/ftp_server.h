@@ -29,8 +29,9 @@ public:
         bool anonymous = true;
         bool mlsd = true;
         bool passive = true;
-        // Whether the named user may rename files (RNFR/RNTO).
+        // Whether the named user may rename files (RNFR/RNTO), and onto an existing name.
         bool rename = true;
+        bool renameOver = true;
         // Refuses every login for want of TLS, which it does not offer.
         bool tlsRequired = false;
         // Takes AUTH TLS, then says nothing more ("silent") or answers the handshake with plain
@@ -160,6 +161,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Option
     if (!options.mlsd) arguments << "--no-mlsd";
     if (!options.passive) arguments << "--no-passive";
     if (!options.rename) arguments << "--no-rename";
+    if (!options.renameOver) arguments << "--no-rename-over";
     if (options.tlsRequired) arguments << "--tls-required";
     if (!options.authTls.empty()) arguments << "--auth-tls" << Q(options.authTls);
     if (!options.freezeOn.empty()) arguments << "--freeze-on" << Q(options.freezeOn);

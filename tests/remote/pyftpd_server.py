@@ -5,6 +5,8 @@ Serves --root to the anonymous user and, with --user, to one named user whose lo
 named .order lists its entries in the order that file gives, so tests can see a server's own
 order. Prints "ready <port>" once it listens on a free port.
 
+With --no-rename-over it renames only onto a free name, as many servers do.
+
 With --freeze-on CMD the server stops answering a session as soon as it receives CMD (as a server
 that hangs in the middle of an operation) and prints "frozen CMD". Whenever a client's connection
 ends it prints "closed quit" or "closed without quit", telling whether the client said QUIT.
@@ -45,6 +47,7 @@ def main():
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--no-passive", action="store_true")
     parser.add_argument("--no-rename", action="store_true")
+    parser.add_argument("--no-rename-over", action="store_true")
     parser.add_argument("--tls-required", action="store_true")
     parser.add_argument("--auth-tls", choices=("silent", "garbage"))
     parser.add_argument("--freeze-on")
@@ -80,6 +83,12 @@ def main():
         if args.tls_required:
             def ftp_USER(self, line):
                 self.respond("530 SSL/TLS required on the control channel.")
+        if args.no_rename_over:
+            def ftp_RNTO(self, path):
+                if os.path.exists(path):
+                    self.respond("553 Will not rename onto an existing file.")
+                    return
+                FTPHandler.ftp_RNTO(self, path)
         if args.no_mlsd:
             proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
                           if k not in ("MLSD", "MLST")}

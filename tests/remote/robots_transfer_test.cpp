@@ -105,7 +105,20 @@ TEST_F(RobotsTransferTest, UploadReplacesTheLiveFileAndLeavesNothingElse) {
     EXPECT_TRUE(status.empty());
 }
 
-// A server that will not rename onto the live file gets it replaced directly, and says so; the
+// A server that renames only onto a free name: the live file moves aside for a moment and goes,
+// and nothing else stays behind.
+TEST_F(RobotsTransferTest, WithoutRenameOverTheLiveFileMovesAsideForAMoment) {
+    FtpTestServer::Options options;
+    options.renameOver = false;
+    ASSERT_TRUE(StartServer(options));
+    auto connection = Open();
+    ASSERT_TRUE(connection);
+    const std::vector<std::string> status = UploadNewText(*connection);
+    EXPECT_EQ(status, std::vector<std::string>{"The server would not rename over robots.txt: "
+                                               "the old file was moved aside for a moment."});
+}
+
+// A server that renames nothing gets the live file replaced directly, and says so; the
 // temporary file does not stay behind.
 TEST_F(RobotsTransferTest, WithoutRenameTheLiveFileIsReplacedDirectly) {
     FtpTestServer::Options options;
