@@ -15,8 +15,9 @@
 
 #include "ready_server.h"
 
-// A real FTP server on 127.0.0.1 and a free port, started by a test and stopped when the object
-// goes: pyftpdlib (most cases) or vsftpd (a second, different server).
+// A real server on 127.0.0.1 and a free port, started by a test and stopped when the object goes:
+// FTP with pyftpdlib (most cases) or vsftpd (a second, different server); SFTP with OpenSSH's sshd
+// (key logins) or an asyncssh server (password logins, faults).
 class FtpTestServer final {
 public:
     struct Options {
@@ -60,9 +61,32 @@ public:
         int port = 0;
     };
 
+    // sshd: the login directory of the test's own user is home (a folder on disk); the user
+    // logs on with the key whose public half is in authorizedKeys; host key, configuration and
+    // log go into scratch.
+    struct SshdOptions {
+        std::string home;
+        std::string scratch;
+        std::string hostKey;
+        std::string authorizedKeys;
+        // The port to listen on (a server started again in another's place); 0: a free one.
+        int port = 0;
+    };
+    // The asyncssh server: user u, password secret, login directory /home/u below root.
+    struct SftpOptions {
+        std::string root;
+        std::string hostKey;
+        std::string freezeOn = {};
+        int port = 0;
+    };
+
     // Null when the server could not be started; error says why.
     static std::unique_ptr<FtpTestServer> StartPyftpdlib(const Options& options,
                                                          std::string& error);
+    static std::unique_ptr<FtpTestServer> StartSshd(const SshdOptions& options,
+                                                    std::string& error);
+    static std::unique_ptr<FtpTestServer> StartSftp(const SftpOptions& options,
+                                                    std::string& error);
     static std::unique_ptr<FtpTestServer> StartVsftpd(const VsftpdOptions& options,
                                                       std::string& error);
     static std::unique_ptr<FtpTestServer> StartVsftpd(const std::string& root,
@@ -88,7 +112,8 @@ public:
     // pyftpdlib: waits until the server prints line ("frozen CWD", "closed without quit");
     // false when it does not within the server's start-up time.
     bool WaitForOutput(const std::string& line);
-    // vsftpd's log of every command and reply ("FTP command: Client ..., "PASS <password>"").
+    // vsftpd's log of every command and reply ("FTP command: Client ..., "PASS <password>""), or
+    // sshd's ("Accepted publickey for ...").
     std::string ProtocolLog() const;
 
 private:
@@ -107,13 +132,16 @@ inline constexpr int kStartMilliseconds = 15000;
 
 // Found from the source tree's own folder: __FILE__ is relative to the build folder where a
 // compiler cache rewrites paths (ccache's base_dir), and the tests run in another folder.
-inline std::string ScriptPath() {
+inline std::string ScriptPath(const char* name = "pyftpd_server.py") {
 #ifdef VANTOR_TEST_SOURCE_DIR
-    return std::string(VANTOR_TEST_SOURCE_DIR) + "/remote/pyftpd_server.py";
+    return std::string(VANTOR_TEST_SOURCE_DIR) + "/remote/" + name;
 #else
-    return (std::filesystem::path(__FILE__).parent_path() / "pyftpd_server.py").string();
+    return (std::filesystem::path(__FILE__).parent_path() / name).string();
 #endif
 }
+
+inline constexpr const char* kSshd = "/usr/sbin/sshd";
+
 
 inline int FreeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -149,6 +177,22 @@ inline QString Q(const std::string& text) {
 
 }  // namespace ftp_test_detail
 
+// Makes a key pair with ssh-keygen (Ed25519; a passphrase when given): path and path.pub.
+inline bool MakeSshKey(const std::string& path, const std::string& passphrase,
+                       std::string& error) {
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".pub");
+    QProcess keygen;
+    keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-C", "", "-N",
+                                QString::fromStdString(passphrase), "-f",
+                                QString::fromStdString(path)});
+    if (!keygen.waitForFinished(ftp_test_detail::kStartMilliseconds) || keygen.exitCode() != 0) {
+        error = "ssh-keygen failed: " + keygen.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
 inline std::unique_ptr<FtpTestServer> FtpTestServer::StartPyftpdlib(const Options& options,
                                                                     std::string& error) {
     using namespace ftp_test_detail;
@@ -179,6 +223,64 @@ inline bool FtpTestServer::WaitForOutput(const std::string& line) {
             if (m_process.readLine().trimmed().toStdString() == line) return true;
         if (!m_process.waitForReadyRead(kStartMilliseconds)) return false;
     }
+}
+
+inline std::unique_ptr<FtpTestServer> FtpTestServer::StartSshd(const SshdOptions& options,
+                                                               std::string& error) {
+    using namespace ftp_test_detail;
+    std::unique_ptr<FtpTestServer> server(new FtpTestServer);
+    const std::filesystem::path folder(options.scratch);
+    std::filesystem::create_directories(folder);
+    // sshd started by root wants its privilege separation folder.
+    std::error_code ignored;
+    if (::geteuid() == 0) std::filesystem::create_directories("/run/sshd", ignored);
+    server->m_port = options.port ? options.port : FreeLoopbackPort();
+    server->m_log = (folder / "sshd.log").string();
+    const std::string config = (folder / "sshd_config").string();
+    {
+        std::ofstream out(config);
+        out << "Port " << server->m_port << "\nListenAddress 127.0.0.1\n"
+            << "HostKey " << options.hostKey << "\n"
+            << "PidFile none\nAuthorizedKeysFile " << options.authorizedKeys << "\n"
+            << "PubkeyAuthentication yes\nPasswordAuthentication no\n"
+            << "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
+            << "StrictModes no\nUsePAM no\nLogLevel VERBOSE\n"
+            << "Subsystem sftp internal-sftp -d " << options.home << "\n";
+    }
+    server->m_process.setStandardOutputFile(QString::fromStdString(server->m_log));
+    server->m_process.setStandardErrorFile(QString::fromStdString(server->m_log));
+    DieWithParent(server->m_process);
+    server->m_process.start(kSshd, {"-D", "-e", "-f", Q(config)});
+    if (!server->m_process.waitForStarted(kStartMilliseconds)) {
+        error = "cannot start " + std::string(kSshd) + ": " +
+                server->m_process.errorString().toStdString();
+        return nullptr;
+    }
+    // Tried a bounded number of times, each try after waiting for the process to end (which it
+    // does only when it fails).
+    for (int tries = 0; tries < 300; ++tries) {
+        if (CanConnect(server->m_port)) return server;
+        if (server->m_process.waitForFinished(50)) break;
+    }
+    error = "sshd did not listen on port " + std::to_string(server->m_port) + ": " +
+            server->ProtocolLog();
+    return nullptr;
+}
+
+inline std::unique_ptr<FtpTestServer> FtpTestServer::StartSftp(const SftpOptions& options,
+                                                               std::string& error) {
+    using namespace ftp_test_detail;
+    std::unique_ptr<FtpTestServer> server(new FtpTestServer);
+    QStringList arguments{Q(ScriptPath("sftp_server.py")), "--root",   Q(options.root),
+                          "--user",                        "u",        "--password",
+                          "secret",                        "--home",   "/home/u",
+                          "--host-key",                    Q(options.hostKey)};
+    if (!options.freezeOn.empty()) arguments << "--freeze-on" << Q(options.freezeOn);
+    if (options.port) arguments << "--port" << QString::number(options.port);
+    server->m_port =
+        StartReadyServer(server->m_process, arguments, "the SFTP server", kStartMilliseconds, error);
+    if (server->m_port == 0) return nullptr;
+    return server;
 }
 
 inline std::string FtpTestServer::ProtocolLog() const {

@@ -1,0 +1,182 @@
+// SFTP connections against real servers on 127.0.0.1: OpenSSH's sshd for key logins and the host
+// key checks, an asyncssh server for password logins and a server that fails.
+#include "remote/sftp_connection.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ftp_server_test.h"
+#include "remote/host_key_trust.h"
+#include "remote/robots_transfer.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using V = CKnownHosts::Verdict;
+
+std::string OwnUser() {
+    return std::string(::getenv("USER") ? ::getenv("USER") : "root");
+}
+
+// The site tree, served by sshd to the test's own user (login directory: its /home/u) and by the
+// asyncssh server to user u.
+class SftpConnectionTest : public FtpServerTest {
+protected:
+    SftpConnectionTest() : keys(sandbox.Scratch() + "keys/") {
+        std::filesystem::create_directories(keys);
+    }
+
+    bool StartSshd(const std::string& passphrase = {}) {
+        std::string error;
+        if (!MakeSshKey(keys + "host", "", error) || !MakeSshKey(keys + "user", passphrase, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        std::filesystem::copy_file(keys + "user.pub", keys + "authorized_keys",
+                                   std::filesystem::copy_options::overwrite_existing);
+        server = FtpTestServer::StartSshd(
+            {site.Root() + "/home/u", sandbox.Scratch() + "sshd", keys + "host",
+             keys + "authorized_keys"},
+            error);
+        if (!server) ADD_FAILURE() << error;
+        return server != nullptr;
+    }
+    bool StartSftp(const std::string& freezeOn = {}) {
+        std::string error;
+        if (!std::filesystem::exists(keys + "host") && !MakeSshKey(keys + "host", "", error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        server = FtpTestServer::StartSftp({site.Root(), keys + "host", freezeOn}, error);
+        if (!server) ADD_FAILURE() << error;
+        return server != nullptr;
+    }
+    // The host key of the server, as a known_hosts line would give it.
+    std::string HostKeyBlob() const {
+        const std::string pub = ReadBytes(keys + "host.pub");
+        const std::vector<CKnownHosts::Entry> entries = CKnownHosts::Parse("x " + pub);
+        return entries.empty() ? std::string() : entries[0].blob;
+    }
+    CSftpConnection::Login KeyLogin(const std::string& passphrase = {}) const {
+        CSftpConnection::Login login{"127.0.0.1", server->Port(), OwnUser(), passphrase};
+        login.privateKeyFile = keys + "user";
+        return login;
+    }
+    CSftpConnection::Login PasswordLogin(const std::string& password = "secret") const {
+        return {"127.0.0.1", server->Port(), "u", password};
+    }
+    Result<std::unique_ptr<CSftpConnection>> Open(const CSftpConnection::Login& login) {
+        return CSftpConnection::Open(login, timeouts, trust, &offered);
+    }
+    std::unique_ptr<CSftpConnection> OpenTrusted(const CSftpConnection::Login& login) {
+        trust.Trust("127.0.0.1", server->Port(), "ssh-ed25519", HostKeyBlob(), false);
+        Result<std::unique_ptr<CSftpConnection>> opened = Open(login);
+        if (!opened) {
+            ADD_FAILURE() << opened.status().text();
+            return nullptr;
+        }
+        return std::move(*opened);
+    }
+
+    std::string keys;
+    FtpTimeouts timeouts{5, 5, 5};
+    CHostKeyTrust trust{"", sandbox.Scratch() + "config/known_hosts"};
+    std::optional<CSftpConnection::HostKey> offered;
+};
+
+// An unknown host key ends the logon before anything of it is sent, with the key's fingerprint;
+// trusted, the same logon goes through and starts in the login directory.
+TEST_F(SftpConnectionTest, AnUnknownHostKeyStopsBeforeTheLoginAndATrustedOneLogsOn) {
+    ASSERT_TRUE(StartSshd());
+    const Result<std::unique_ptr<CSftpConnection>> refused = Open(KeyLogin());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.status().code(), IRemoteConnection::kUntrustedCertificate)
+        << refused.status().text();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->verdict, V::kUnknown);
+    EXPECT_EQ(offered->type, "ssh-ed25519");
+    EXPECT_EQ(offered->blob, HostKeyBlob());
+    EXPECT_EQ(server->ProtocolLog().find("publickey"), std::string::npos) << server->ProtocolLog();
+
+    std::unique_ptr<CSftpConnection> sftp = OpenTrusted(KeyLogin());
+    ASSERT_TRUE(sftp);
+    EXPECT_EQ(*sftp->GetCurrentDirectory(), site.Root() + "/home/u");
+    EXPECT_NE(server->ProtocolLog().find("Accepted publickey for " + OwnUser()), std::string::npos);
+    EXPECT_EQ(sftp->SecurityLine(), "SFTP (encrypted)");
+}
+
+// A host key other than the one known for the server is refused, nothing is sent, and the text
+// says how to go on.
+TEST_F(SftpConnectionTest, AChangedHostKeyIsRefused) {
+    ASSERT_TRUE(StartSshd());
+    std::string error;
+    ASSERT_TRUE(MakeSshKey(keys + "other", "", error)) << error;
+    const std::vector<CKnownHosts::Entry> other =
+        CKnownHosts::Parse("x " + ReadBytes(keys + "other.pub"));
+    ASSERT_EQ(other.size(), 1u);
+    trust.Trust("127.0.0.1", server->Port(), "ssh-ed25519", other[0].blob, true);
+    const Result<std::unique_ptr<CSftpConnection>> refused = Open(KeyLogin());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.status().code(), IRemoteConnection::kHostKeyChanged);
+    EXPECT_NE(refused.status().text().find("Nothing was sent to it."), std::string::npos);
+    EXPECT_NE(refused.status().text().find(trust.OwnFile()), std::string::npos);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->verdict, V::kChanged);
+    EXPECT_EQ(server->ProtocolLog().find("publickey"), std::string::npos) << server->ProtocolLog();
+}
+
+// The standard tree lists as over FTP; a robots.txt goes up through a temporary name and replaces
+// the live one (sshd renames only onto a free name), and comes back down byte for byte.
+TEST_F(SftpConnectionTest, ListsUploadsWithReplaceAndDownloadsOverSshd) {
+    ASSERT_TRUE(StartSshd());
+    std::unique_ptr<CSftpConnection> sftp = OpenTrusted(KeyLogin());
+    ASSERT_TRUE(sftp);
+    Result<std::vector<FtpListEntry>> docs = sftp->FindFiles(site.Root() + "/home/u/docs/*");
+    ASSERT_TRUE(docs) << docs.status().text();
+    Lines names;
+    for (const FtpListEntry& entry : *docs)
+        if (!entry.isDots) names.push_back(entry.name + (entry.isDirectory ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Lines{".order", "a/", "b/", "index.htm", "logo.gif", "robots.txt"}));
+
+    Lines status;
+    const std::string bytes = "User-agent: *\r\nDisallow: /sftp/\r\n";
+    const Status sent = CRobotsTransfer::Upload(*sftp, bytes, site.Root() + "/home/u/docs",
+                                                "robots.txt",
+                                                [&](const std::string& line) { status.push_back(line); });
+    ASSERT_TRUE(sent) << sent.text();
+    EXPECT_EQ(status, Lines{"The server would not rename over robots.txt: the old file was moved "
+                            "aside for a moment."});
+    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), bytes);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(site.Root() + "/home/u/docs"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (Lines{".order", "a", "b", "index.htm", "logo.gif", "robots.txt"}));
+
+    const std::string local = sandbox.Scratch() + "down.txt";
+    ASSERT_TRUE(sftp->GetFile("robots.txt", local));
+    EXPECT_EQ(ReadBytes(local), bytes);
+    const Status missing = sftp->GetFile("gone.txt", local);
+    EXPECT_FALSE(missing);
+}
+
+TEST_F(SftpConnectionTest, PasswordLoginsAndAWrongPassword) {
+    ASSERT_TRUE(StartSftp());
+    std::unique_ptr<CSftpConnection> sftp = OpenTrusted(PasswordLogin());
+    ASSERT_TRUE(sftp);
+    EXPECT_EQ(*sftp->GetCurrentDirectory(), "/home/u");
+    Result<std::vector<FtpListEntry>> docs = sftp->FindFiles("/home/u/docs/*");
+    ASSERT_TRUE(docs) << docs.status().text();
+    EXPECT_EQ(docs->size() >= 5, true);
+    const Result<std::unique_ptr<CSftpConnection>> wrong = Open(PasswordLogin("wrong"));
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.status().code(), CURLE_LOGIN_DENIED) << wrong.status().text();
+}
+
+}  // namespace
