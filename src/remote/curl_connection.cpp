@@ -208,7 +208,22 @@ void CCurlConnection::Prepare(const std::string& url, const std::vector<std::str
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_timeouts.replySeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_timeouts.stallSeconds);
+    if (WatchesSilence()) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CCurlConnection::OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    }
     ApplyOptions(curl);
+}
+
+int CCurlConnection::OnProgress(void* self, long long, long long downloaded, long long,
+                                long long uploaded) {
+    auto* connection = static_cast<CCurlConnection*>(self);
+    if (downloaded + uploaded != connection->m_nMoved) {
+        connection->m_nMoved = downloaded + uploaded;
+        connection->m_lastMove = std::chrono::steady_clock::now();
+    }
+    return 0;
 }
 
 void CCurlConnection::ApplyListingOptions(void*) {}
@@ -217,6 +232,9 @@ int CCurlConnection::Run() {
     CURL* curl = Handle(m_curl);
     auto* multi = static_cast<CURLM*>(m_multi);
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    m_nMoved = 0;
+    m_lastMove = std::chrono::steady_clock::now();
+    const auto silence = std::chrono::seconds(m_timeouts.replySeconds);
     CURLcode rc = CURLE_OK;
     for (int running = 1; running;) {
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -225,9 +243,17 @@ int CCurlConnection::Run() {
         }
         // Removed before its end, the request's connection is closed at once, without a
         // goodbye that a silent server would keep waiting.
-        if (running && Cancelled()) {
+        const bool silent =
+            WatchesSilence() && std::chrono::steady_clock::now() - m_lastMove > silence;
+        if (running && (Cancelled() || silent)) {
             curl_multi_remove_handle(multi, curl);
             m_lastRequest = std::chrono::steady_clock::now();
+            if (silent) {
+                std::snprintf(m_errorBuffer, sizeof m_errorBuffer,
+                              "The server did not answer for %ld seconds.",
+                              m_timeouts.replySeconds);
+                return CURLE_OPERATION_TIMEDOUT;
+            }
             return CURLE_ABORTED_BY_CALLBACK;
         }
         // libcurl 7.88 can miss the moment a passive data connection is ready and then waits out

@@ -80,6 +80,9 @@ protected:
     virtual std::vector<FtpListEntry> ParseListing(std::string_view bytes) const = 0;
     // Runs the prepared request; a protocol may try again differently.
     virtual Status Perform(bool dataTransfer);
+    // Whether the request loop itself ends a request that moves no byte for the reply time-out,
+    // where libcurl has no reply time-out of its own for the protocol.
+    virtual bool WatchesSilence() const { return false; }
 
     // Resets the handle (the live connection stays) and applies the options every request
     // shares; quote: commands sent first.
@@ -121,6 +124,8 @@ private:
     static constexpr long kGoodbyeSeconds = 1;
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, long long downloadTotal, long long downloaded,
+                          long long uploadTotal, long long uploaded);
     void ReleaseHandles();
 
     void* m_curl = nullptr;
@@ -130,6 +135,9 @@ private:
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> m_quote;
     // When the last request ended; none before the first.
     std::optional<std::chrono::steady_clock::time_point> m_lastRequest;
+    // The bytes the running request has moved, and when that last changed.
+    long long m_nMoved = 0;
+    std::chrono::steady_clock::time_point m_lastMove;
     std::atomic<bool> m_bInUse{false};
 };
 

@@ -59,6 +59,8 @@ private:
     // not count a pause between requests.
     std::vector<std::string> AfterPause() const override { return {}; }
     std::vector<FtpListEntry> ParseListing(std::string_view bytes) const override;
+    // libssh2 waits a minute for an SFTP reply, whatever the reply time-out says.
+    bool WatchesSilence() const override { return true; }
 
     // Logs on and learns the login directory.
     Status LogOn();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "elapsed_time.h"
 #include "ftp_server_test.h"
 #include "remote/host_key_trust.h"
 #include "remote/robots_transfer.h"
@@ -177,6 +178,55 @@ TEST_F(SftpConnectionTest, PasswordLoginsAndAWrongPassword) {
     const Result<std::unique_ptr<CSftpConnection>> wrong = Open(PasswordLogin("wrong"));
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.status().code(), CURLE_LOGIN_DENIED) << wrong.status().text();
+}
+
+// A key with a passphrase logs on with it, not without it.
+TEST_F(SftpConnectionTest, AKeyWithAPassphrase) {
+    ASSERT_TRUE(StartSshd("open sesame"));
+    EXPECT_TRUE(OpenTrusted(KeyLogin("open sesame")));
+    const Result<std::unique_ptr<CSftpConnection>> without = Open(KeyLogin());
+    EXPECT_FALSE(without);
+    EXPECT_EQ(without.status().code(), CURLE_LOGIN_DENIED) << without.status().text();
+}
+
+// The time-outs measure the server's silence only, also over SFTP: a request after a pause
+// longer than the reply time-out is answered.
+TEST_F(SftpConnectionTest, APauseLongerThanTheReplyTimeOutIsNoSilence) {
+    ASSERT_TRUE(StartSftp());
+    timeouts = {1, 1, 1};
+    std::unique_ptr<CSftpConnection> sftp = OpenTrusted(PasswordLogin());
+    ASSERT_TRUE(sftp);
+    ASSERT_TRUE(sftp->FindFiles("/home/u/docs/*"));
+    LetTimePass(std::chrono::milliseconds(1500));
+    const Status sent = sftp->PutBytes("x", "/home/u/after-a-pause.txt");
+    EXPECT_TRUE(sent) << sent.text();
+    LetTimePass(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(sftp->FindFiles("/home/u/docs/*"));
+}
+
+// A server that stops answering ends the call after the time-out; one that dies in the middle
+// of an upload ends it at once; the live file is never touched.
+TEST_F(SftpConnectionTest, AStalledOrKilledServerEndsTheUpload) {
+    for (const char* freeze : {"write", "open"}) {
+        SCOPED_TRACE(freeze);
+        ASSERT_TRUE(StartSftp(freeze));
+        timeouts = {2, 2, 2};
+        std::unique_ptr<CSftpConnection> sftp = OpenTrusted(PasswordLogin());
+        ASSERT_TRUE(sftp);
+        const std::string live = site.Read("home/u/docs/robots.txt");
+        Status sent;
+        std::thread upload([&] {
+            sent = CRobotsTransfer::Upload(*sftp, "User-agent: *\r\n", "/home/u/docs", "robots.txt",
+                                           nullptr);
+        });
+        ASSERT_TRUE(server->WaitForOutput(std::string("frozen ") + freeze));
+        if (std::string(freeze) == "write") server->Kill();
+        upload.join();
+        EXPECT_FALSE(sent);
+        EXPECT_NE(sent.code(), 0);
+        std::printf("%s: %d %s\n", freeze, sent.code(), sent.text().c_str());
+        EXPECT_EQ(site.Read("home/u/docs/robots.txt"), live);
+    }
 }
 
 }  // namespace

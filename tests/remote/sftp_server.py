@@ -16,7 +16,12 @@ import sys
 import warnings
 
 warnings.filterwarnings("ignore")
+import logging  # noqa: E402
+
 import asyncssh  # noqa: E402
+
+# A session still open when the server is stopped is no news.
+logging.getLogger("asyncio").setLevel(logging.CRITICAL)
 
 
 def say(text):
