@@ -13,7 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           libcurl4-openssl-dev libssl-dev libsodium-dev libglib2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          python3-pyftpdlib vsftpd openssl ca-certificates
+          python3-pyftpdlib vsftpd openssh-server openssh-client python3-asyncssh
+          openssl ca-certificates
           fonts-dejavu-core desktop-file-utils appstream
           clang libclang-rt-14-dev)
 

@@ -13,8 +13,10 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "remote/certificate_trust_dlg.h"
+#include "platform/program_directory.h"
 #include "remote/doc_root_list.h"
 #include "remote/ftp_login_dlg.h"
+#include "remote/passphrase_dlg.h"
 #include "remote/remote_lister.h"
 #include "remote/remote_tree_ctrl.h"
 #include "remote/remote_tree_rules.h"
@@ -31,7 +33,9 @@ CRemoteSiteCtrl::CRemoteSiteCtrl(IRemoteSiteHost& host, CAppState& app)
       m_app(app),
       m_seal(app.Settings().Folder()),
       m_site(std::make_unique<CRemoteSite>(
-          CRemoteSite::Setup{app.ProgramDirectory(), &app.Settings(), app.Temp()}, *this, *this)) {}
+          CRemoteSite::Setup{app.ProgramDirectory(), &app.Settings(), UserSshKnownHosts(),
+                             app.Settings().Folder() + "known_hosts", app.Temp()},
+          *this, *this)) {}
 
 CRemoteSiteCtrl::~CRemoteSiteCtrl() {
     m_site.reset();
@@ -312,4 +316,19 @@ void CRemoteSiteCtrl::AskUploadLocation(const UploadLocationQuestion& question,
 void CRemoteSiteCtrl::AskDocumentRoot(const std::string& name, Reply<bool> reply) {
     reply(ShowMessageBox(&m_host.Window(), CDocRootList::OfferQuestion(name), "Vantor SE",
                          MbIcon::Question, MbButtons::YesNo) == kIdYes);
+}
+
+void CRemoteSiteCtrl::AskHostKey(const HostKeyQuestion& question,
+                                 Reply<HostKeyQuestion::Answer> reply) {
+    CCertificateTrustDlg dialog(question, &m_host.Window());
+    reply(dialog.DoModal() == kIdOk ? dialog.m_answer : HostKeyQuestion::Answer{});
+}
+
+void CRemoteSiteCtrl::AskPassphrase(const PassphraseQuestion& question,
+                                    Reply<std::optional<std::string>> reply) {
+    CPassphraseDlg dialog(question, &m_host.Window());
+    if (dialog.DoModal() == kIdOk)
+        reply(dialog.m_strPassphrase);
+    else
+        reply(std::nullopt);
 }

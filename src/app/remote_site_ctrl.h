@@ -74,6 +74,10 @@ public:
     void AskUploadLocation(const UploadLocationQuestion& question,
                            Reply<UploadChoice> reply) override;
     void AskDocumentRoot(const std::string& name, Reply<bool> reply) override;
+    void AskHostKey(const HostKeyQuestion& question,
+                    Reply<HostKeyQuestion::Answer> reply) override;
+    void AskPassphrase(const PassphraseQuestion& question,
+                       Reply<std::optional<std::string>> reply) override;
 
 private:
     bool OnListRequested(std::vector<std::string> textsBelowRoot);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 std::string WithSlash(QString path) {
@@ -68,4 +70,8 @@ std::string GetProgramDirectory() {
         qEnvironmentVariable("VANTOR_HOME").toStdString(), GetExecutableDirectory(),
         (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vantor")
             .toStdString());
+}
+
+std::string UserSshKnownHosts() {
+    return FromDisplayText(QDir::homePath()) + "/.ssh/known_hosts";
 }

@@ -18,3 +18,7 @@ std::string ResolveProgramDirectory(const std::string& home, const std::string& 
 
 // The folder of the running executable, ending in "/".
 std::string GetExecutableDirectory();
+
+// The user's own SSH known_hosts file (~/.ssh/known_hosts here), which the program reads and never
+// writes.
+std::string UserSshKnownHosts();

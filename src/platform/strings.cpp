@@ -1,5 +1,7 @@
 #include "platform/strings.h"
 
+#include <QByteArray>
+
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -118,4 +120,16 @@ bool ReplaceFirst(std::string& text, std::string_view what, std::string_view wit
     if (at == std::string::npos) return false;
     text.replace(at, what.size(), with);
     return true;
+}
+
+std::optional<std::string> DecodeBase64(std::string_view text) {
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return std::nullopt;
+    return decoded.decoded.toStdString();
+}
+
+std::string EncodeBase64(std::string_view bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,3 +58,8 @@ std::string_view CutView(std::string_view text, size_t maxBytes);
 
 // Replaces the first occurrence of what by with; returns whether one was found.
 bool ReplaceFirst(std::string& text, std::string_view what, std::string_view with);
+
+// The bytes of Base64 text (padded or not); nothing when it holds anything but Base64.
+std::optional<std::string> DecodeBase64(std::string_view text);
+// Base64 text with padding.
+std::string EncodeBase64(std::string_view bytes);

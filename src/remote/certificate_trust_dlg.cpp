@@ -18,7 +18,7 @@ const DialogTemplate kTemplate{
     {
         {kIdStatic, Ctl::Icon, "", 7, 7, 20, 20, kNone, kIconWarning},
         {D::kIdSummary, Ctl::Label, "", 34, 7, 259, 72},
-        {kIdStatic, Ctl::Label, "Certificate &details:", 34, 82, 259, 8},
+        {D::kIdDetailsLabel, Ctl::Label, "Certificate &details:", 34, 82, 259, 8},
         {D::kIdDetails, Ctl::Edit, "", 34, 92, 259, 56,
          kMultiline | kReadOnly | kVScroll | kBorder},
         {D::kIdAlways, Ctl::CheckBox, "&Always trust it for this server", 34, 152, 259, 10},
@@ -35,15 +35,38 @@ const CommandTable<CCertificateTrustDlg> CCertificateTrustDlg::kCommands = {
     {kIdTrust, Notify::Clicked, &D::OnTrust},
 };
 
-CCertificateTrustDlg::CCertificateTrustDlg(CertificateQuestion question, QWidget* parent)
-    : CDialog(kTemplate, parent), m_question(std::move(question)) {
+CCertificateTrustDlg::CCertificateTrustDlg(const CertificateQuestion& question, QWidget* parent)
+    : CDialog(kTemplate, parent),
+      m_strCaption("Server Certificate"),
+      m_strSummary(question.Summary()),
+      m_strDetailsLabel("Certificate &details:"),
+      m_strDetails(question.Details()),
+      m_strTrust("&Trust this certificate") {
+    UseCommandTable(this, kCommands);
+}
+
+CCertificateTrustDlg::CCertificateTrustDlg(const HostKeyQuestion& question, QWidget* parent)
+    : CDialog(kTemplate, parent),
+      m_strCaption("Unknown SFTP Server"),
+      m_strSummary(question.Summary()),
+      m_strDetailsLabel("Host key &details:"),
+      m_strDetails(question.Details()),
+      m_strTrust("&Trust this host key") {
     UseCommandTable(this, kCommands);
 }
 
 bool CCertificateTrustDlg::OnInitDialog() {
     m_answer = {};
-    SetDlgItemText(kIdSummary, m_question.Summary());
-    SetDlgItemText(kIdDetails, m_question.Details());
+    SetWindowText(m_strCaption);
+    SetDlgItemText(kIdSummary, m_strSummary);
+    SetDlgItemText(kIdDetailsLabel, m_strDetailsLabel);
+    SetDlgItemText(kIdDetails, m_strDetails);
+    // The box is named by its label, which says what it shows.
+    std::string name;
+    for (char c : m_strDetailsLabel)
+        if (c != '&' && c != ':') name += c;
+    GetDlgItem(kIdDetails)->setAccessibleName(QString::fromStdString(name));
+    SetDlgItemText(kIdTrust, m_strTrust);
     CheckDlgButton(kIdAlways, false);
     SetFocusTo(kIdCancel);
     return true;

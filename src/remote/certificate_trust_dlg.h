@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "remote/certificate_question.h"
+#include "remote/host_key_question.h"
 #include "ui/dialog.h"
 
-// "Server Certificate": asked before logging on to a server whose certificate failed the check;
-// the user trusts it (for this run or always) or cancels the logon.
+// Asked before logging on to a server that cannot prove who it is: "Server Certificate" for an
+// FTP server whose certificate failed the check, "Unknown SFTP Server" for an SFTP server whose
+// host key is not known yet. The user trusts it (for this run or always) or cancels the logon.
 class CCertificateTrustDlg final : public ui::CDialog {
     Q_OBJECT
 
@@ -14,10 +18,11 @@ public:
     static constexpr int kIdDetails = 1102;
     static constexpr int kIdAlways = 1103;
     static constexpr int kIdTrust = 1104;
+    static constexpr int kIdDetailsLabel = 1105;
 
-    explicit CCertificateTrustDlg(CertificateQuestion question, QWidget* parent = nullptr);
+    explicit CCertificateTrustDlg(const CertificateQuestion& question, QWidget* parent = nullptr);
+    explicit CCertificateTrustDlg(const HostKeyQuestion& question, QWidget* parent = nullptr);
 
-    const CertificateQuestion& Question() const { return m_question; }
     // Filled when the dialog ends.
     CertificateQuestion::Answer m_answer;
 
@@ -28,6 +33,10 @@ protected:
 private:
     void OnTrust();
 
-    CertificateQuestion m_question;
+    std::string m_strCaption;
+    std::string m_strSummary;
+    std::string m_strDetailsLabel;
+    std::string m_strDetails;
+    std::string m_strTrust;
     static const ui::CommandTable<CCertificateTrustDlg> kCommands;
 };

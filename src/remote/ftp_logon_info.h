@@ -2,6 +2,14 @@
 
 #include <string>
 
+// How the program speaks to a site.
+enum class SiteProtocol {
+    // FTP, encrypted with TLS whenever the server offers it.
+    kFtp,
+    // SFTP (SSH).
+    kSftp,
+};
+
 // The logon settings last confirmed in the login dialog.
 struct FtpLogonInfo {
     // The server text exactly as confirmed (a URL or a bare host name).
@@ -16,4 +24,11 @@ struct FtpLogonInfo {
     // "Check for Common Document Roots" was chosen: listings look for a document-root name
     // until one has been offered.
     bool bCheckCommonRoots = false;
+    // The protocol a server text without a scheme is spoken to with ("sftp://" and "ftp://"
+    // in the text decide themselves).
+    SiteProtocol protocol = SiteProtocol::kFtp;
+    // SFTP: a private key file to log on with instead of the password (its passphrase is asked
+    // for when it has one), or the running SSH agent.
+    std::string strKeyFile;
+    bool bUseAgent = false;
 };

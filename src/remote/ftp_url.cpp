@@ -59,13 +59,18 @@ std::optional<FtpUrl> FtpUrl::Parse(std::string_view text) {
     return url;
 }
 
-std::optional<FtpUrl> FtpUrl::ParseServerText(std::string_view text) {
+std::optional<FtpUrl> FtpUrl::ParseServerText(std::string_view text,
+                                              std::string_view defaultScheme) {
     if (std::optional<FtpUrl> url = Parse(text)) return url;
-    // A text that names a scheme was meant as a URL; "ftp://" in front would only hide its fault.
+    // A text that names a scheme was meant as a URL; a scheme in front would only hide its fault.
     if (text.find("://") != std::string_view::npos) return std::nullopt;
-    return Parse("ftp://" + std::string(TrimView(text)));
+    return Parse(std::string(defaultScheme) + "://" + std::string(TrimView(text)));
 }
 
 bool FtpUrl::IsFtp() const {
     return scheme == "ftp";
+}
+
+bool FtpUrl::IsSftp() const {
+    return scheme == "sftp";
 }

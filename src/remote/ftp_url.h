@@ -16,11 +16,13 @@ struct FtpUrl {
     // An absolute URL ("scheme://authority/path"); nothing for text without a scheme, with a
     // port that is not a number from 1 to 65535, or with control characters in the host.
     static std::optional<FtpUrl> Parse(std::string_view text);
-    // The logon's reading of a server text: as a URL, else as a URL with "ftp://" in front (a
-    // bare host name, "host:port", "host/path").
-    static std::optional<FtpUrl> ParseServerText(std::string_view text);
+    // The logon's reading of a server text: as a URL, else as a URL with defaultScheme ("ftp",
+    // "sftp") and "://" in front (a bare host name, "host:port", "host/path").
+    static std::optional<FtpUrl> ParseServerText(std::string_view text,
+                                                 std::string_view defaultScheme = "ftp");
 
     bool IsFtp() const;
-    // The port to connect to: the URL's, else the standard FTP port.
-    int PortOrDefault() const { return port ? port : 21; }
+    bool IsSftp() const;
+    // The port to connect to: the URL's, else the protocol's standard port.
+    int PortOrDefault() const { return port ? port : IsSftp() ? 22 : 21; }
 };

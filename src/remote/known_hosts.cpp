@@ -6,6 +6,8 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/strings.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -21,33 +23,6 @@ std::string_view NextField(std::string_view& line) {
     const std::string_view field = line.substr(start, end - start);
     line.remove_prefix(end);
     return field;
-}
-
-std::optional<std::string> DecodeBase64(std::string_view text) {
-    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
-    for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
-            return std::nullopt;
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                       reinterpret_cast<const unsigned char*>(text.data()),
-                                       static_cast<int>(text.size()));
-    if (length < 0) return std::nullopt;
-    // The block decoder counts the padding as bytes.
-    size_t padding = 0;
-    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) ++padding;
-    if (padding > 2) return std::nullopt;
-    bytes.resize(static_cast<size_t>(length) - padding);
-    return bytes;
-}
-
-std::string EncodeBase64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(written));
-    return text;
 }
 
 std::string Lower(std::string_view text) {
@@ -76,14 +51,14 @@ std::vector<CKnownHosts::Entry> CKnownHosts::Parse(std::string_view text) {
         }
         const std::string_view type = NextField(line);
         const std::optional<std::string> blob = DecodeBase64(NextField(line));
-        if (first.empty() || type.empty() || !blob) continue;
+        if (first.empty() || type.empty() || !blob || blob->empty()) continue;
         if (first.starts_with("|1|")) {
             const std::string_view hashed = first.substr(3);
             const size_t bar = hashed.find('|');
             if (bar == std::string_view::npos) continue;
             const std::optional<std::string> salt = DecodeBase64(hashed.substr(0, bar));
             const std::optional<std::string> hash = DecodeBase64(hashed.substr(bar + 1));
-            if (!salt || !hash) continue;
+            if (!salt || !hash || salt->empty() || hash->empty()) continue;
             entry.salt = *salt;
             entry.hash = *hash;
         } else {

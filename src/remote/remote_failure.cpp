@@ -57,6 +57,7 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
         case IRemoteConnection::kLocalFile:
         case IRemoteConnection::kClosed:
         case IRemoteConnection::kCancelled:
+        case IRemoteConnection::kHostKeyChanged:
             return {};
         case CURLE_LOGIN_DENIED:
             return "The server refused the user name or password.";
@@ -68,6 +69,7 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
             return "The server stopped answering during " + during + Consequence(operation);
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
+        case CURLE_SSH:
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_FTP_WEIRD_SERVER_REPLY:
@@ -75,6 +77,9 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
         case CURLE_FTP_CANT_GET_HOST:
             return "The server closed the connection during " + during + Consequence(operation);
         case CURLE_REMOTE_ACCESS_DENIED:
+            if (operation == Operation::kUpload)
+                return "The server refused access to the folder or the file; the robots.txt on "
+                       "the site was not changed.";
             return "The server refused to open the folder" + Consequence(operation);
         case CURLE_UPLOAD_FAILED:
         case CURLE_QUOTE_ERROR:
@@ -96,10 +101,26 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
     return {};
 }
 
+std::string RemoteFailure::ServerWords(const std::string& text) {
+    if (IsServerReply(text)) return text;
+    // An SFTP server answers with a status, which libcurl names: "Upload failed: Permission
+    // denied (3/-31)".
+    const size_t open = text.rfind(" (");
+    const size_t colon = text.rfind(": ", open);
+    if (open == std::string::npos || colon == std::string::npos || !text.ends_with(")"))
+        return {};
+    const std::string numbers = text.substr(open + 2, text.size() - open - 3);
+    if (numbers.find('/') == std::string::npos ||
+        numbers.find_first_not_of("0123456789/-") != std::string::npos)
+        return {};
+    return text.substr(colon + 2, open - colon - 2) + ".";
+}
+
 std::string RemoteFailure::Explain(const Status& failure, Operation operation) {
     const std::string plain = PlainWords(failure, operation);
     if (plain.empty()) return failure.text();
-    if (IsServerReply(failure.text())) return plain + "\n\nThe server said: " + failure.text();
+    if (const std::string words = ServerWords(failure.text()); !words.empty())
+        return plain + "\n\nThe server said: " + words;
     return plain;
 }
 

@@ -19,6 +19,9 @@ public:
     static std::string OneLine(const Status& failure, Operation operation);
     // Whether a failure's text is a reply of the server ("550 Permission denied.").
     static bool IsServerReply(const std::string& text);
+    // The server's own words in a failure's text: an FTP reply, or an SFTP server's status;
+    // empty when the text holds none.
+    static std::string ServerWords(const std::string& text);
 
 private:
     // The plain words; empty when none fit and the failure's own text must speak.

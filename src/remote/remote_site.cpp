@@ -6,7 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
 #include "remote/ftp_connection.h"
-#include "remote/ftp_logon.h"
+#include "remote/site_logon.h"
 #include "remote/internet_session.h"
 #include "remote/remote_failure.h"
 #include "remote/remote_lister.h"
@@ -65,7 +65,8 @@ CRemoteSite::CRemoteSite(Setup setup, IRemoteSiteObserver& observer,
           [this](const std::vector<std::string>& lines) { m_observer.StatusLines(lines); })),
       m_timeouts(setup.timeouts),
       m_setup(std::move(setup)),
-      m_trusted(m_setup.settings) {
+      m_trusted(m_setup.settings),
+      m_hostKeys(m_setup.userKnownHosts, m_setup.ownKnownHosts) {
     m_worker = std::thread([this] { Work(); });
 }
 
@@ -254,7 +255,7 @@ bool CRemoteSite::ConnectAndShow(const Job& job) {
     CloseConnection();
     m_bRobotsFound = false;
     const CInternetSession session(m_setup.agent, job.timeouts);
-    CFtpLogon::Events events;
+    CSiteLogon::Events events;
     events.statusLine = [this](const std::string& line) { Status(line); };
     events.message = [this](const std::string& text) {
         Tell([text](IRemoteSiteObserver& observer) { observer.Message({text}); });
@@ -267,8 +268,24 @@ bool CRemoteSite::ConnectAndShow(const Job& job) {
             },
             CertificateQuestion::Answer{});
     };
-    CFtpLogon logon(session, m_trusted, std::move(events), &m_cancel);
-    CFtpLogon::Outcome outcome = logon.Connect(m_logon);
+    events.trustHostKey = [this](const HostKeyQuestion& question) {
+        return Ask<HostKeyQuestion::Answer>(
+            [question](IRemoteSiteQuestions& host,
+                       IRemoteSiteQuestions::Reply<HostKeyQuestion::Answer> reply) {
+                host.AskHostKey(question, std::move(reply));
+            },
+            HostKeyQuestion::Answer{});
+    };
+    events.passphrase = [this](const PassphraseQuestion& question) {
+        return Ask<std::optional<std::string>>(
+            [question](IRemoteSiteQuestions& host,
+                       IRemoteSiteQuestions::Reply<std::optional<std::string>> reply) {
+                host.AskPassphrase(question, std::move(reply));
+            },
+            std::nullopt);
+    };
+    CSiteLogon logon(session, m_trusted, m_hostKeys, std::move(events), &m_cancel);
+    CSiteLogon::Outcome outcome = logon.Connect(m_logon);
     if (!outcome.Connected()) {
         PublishFromWorker();
         Tell([](IRemoteSiteObserver& observer) { observer.NoConnection(); });
@@ -311,12 +328,13 @@ void CRemoteSite::DoLogon(const Job& job) {
 }
 
 void CRemoteSite::DoLogoff() {
+    const std::string protocol = m_connection ? m_connection->Protocol() : std::string("FTP");
     m_bLoggedOn = false;
     m_bRobotsFound = false;
     CloseConnection();
     PublishFromWorker();
     Tell([](IRemoteSiteObserver& observer) { observer.NoConnection(); });
-    Status("Disconnected from FTP Server");
+    Status("Disconnected from " + protocol + " Server");
 }
 
 void CRemoteSite::DoReconnect(const Job& job) {

@@ -12,6 +12,7 @@
 #include "platform/temp_folder.h"
 #include "remote/ftp_logon_info.h"
 #include "remote/ftp_timeouts.h"
+#include "remote/host_key_trust.h"
 #include "remote/remote_site_observer.h"
 #include "remote/trusted_certificates.h"
 #include "rules/remote_origin.h"
@@ -34,6 +35,10 @@ public:
         std::string programFolder;
         // Keeps the certificates trusted for good; null: none outlives the run.
         VantorSettings* settings = nullptr;
+        // The user's own SSH known_hosts (read only) and the program's, which keeps the host keys
+        // trusted for good; an empty path is no file.
+        std::string userKnownHosts;
+        std::string ownKnownHosts;
         // Where a download is put before the window loads it.
         TempFolder temp;
         FtpTimeouts timeouts = {};
@@ -139,6 +144,7 @@ private:
     // Worker only.
     Setup m_setup;
     CTrustedCertificates m_trusted;
+    CHostKeyTrust m_hostKeys;
     std::unique_ptr<IRemoteConnection> m_connection;
     FtpLogonInfo m_logon;
     std::string m_strDocRoot;

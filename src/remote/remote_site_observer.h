@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/prompter.h"
 #include "remote/certificate_question.h"
+#include "remote/host_key_question.h"
 #include "remote/remote_listing.h"
 #include "rules/remote_origin.h"
 
@@ -149,4 +151,10 @@ public:
                                    Reply<UploadChoice> reply) = 0;
     // Whether the name found in a listing becomes the document root.
     virtual void AskDocumentRoot(const std::string& name, Reply<bool> reply) = 0;
+    // Whether to trust an SFTP server's host key that is not known yet.
+    virtual void AskHostKey(const HostKeyQuestion& question,
+                            Reply<HostKeyQuestion::Answer> reply) = 0;
+    // The passphrase of a private key to log on with; nothing when the user cancels.
+    virtual void AskPassphrase(const PassphraseQuestion& question,
+                               Reply<std::optional<std::string>> reply) = 0;
 };

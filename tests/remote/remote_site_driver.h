@@ -36,6 +36,10 @@ public:
     std::vector<UploadLocationQuestion> locationAsked;
     std::deque<bool> rootAnswers;
     Lines rootAsked;
+    std::deque<HostKeyQuestion::Answer> hostKeyAnswers;
+    std::vector<HostKeyQuestion> hostKeyAsked;
+    std::deque<std::optional<std::string>> passphraseAnswers;
+    std::vector<PassphraseQuestion> passphraseAsked;
     // Set: the next upload-location question is held here, unanswered, for the test to answer.
     bool holdLocation = false;
     Reply<UploadChoice> heldLocation;
@@ -122,6 +126,18 @@ public:
         rootAsked.push_back(name);
         if (rootAnswers.empty()) ADD_FAILURE() << "a document-root offer nobody expected: " << name;
         reply(Next(rootAnswers, false));
+    }
+    void AskHostKey(const HostKeyQuestion& question,
+                    Reply<HostKeyQuestion::Answer> reply) override {
+        hostKeyAsked.push_back(question);
+        if (hostKeyAnswers.empty()) ADD_FAILURE() << "a host key question nobody expected";
+        reply(Next(hostKeyAnswers, HostKeyQuestion::Answer{}));
+    }
+    void AskPassphrase(const PassphraseQuestion& question,
+                       Reply<std::optional<std::string>> reply) override {
+        passphraseAsked.push_back(question);
+        if (passphraseAnswers.empty()) ADD_FAILURE() << "a passphrase question nobody expected";
+        reply(Next(passphraseAnswers, std::optional<std::string>()));
     }
 
 private:

@@ -23,8 +23,10 @@ protected:
     CRemoteSite& Remote() {
         if (!remote)
             remote = std::make_unique<CRemoteSite>(
-                CRemoteSite::Setup{sandbox.Home(), &settings, sandbox.Temp(), timeouts}, driver,
-                driver);
+                CRemoteSite::Setup{sandbox.Home(), &settings, "",
+                                   sandbox.Scratch() + "config/known_hosts", sandbox.Temp(),
+                                   timeouts},
+                driver, driver);
         return *remote;
     }
     static FtpLogonInfo Info(const std::string& server, const std::string& user = "u",

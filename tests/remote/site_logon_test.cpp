@@ -1,4 +1,4 @@
-#include "remote/ftp_logon.h"
+#include "remote/site_logon.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-class FtpLogonTest : public FtpServerTest {
+class SiteLogonTest : public FtpServerTest {
 protected:
-    CFtpLogon::Events Recording() {
+    CSiteLogon::Events Recording() {
         return {[this](const std::string& line) { lines.push_back(line); },
                 [this](const std::string& text) { messages.push_back(text); }};
     }
@@ -34,14 +34,15 @@ protected:
 
     CInternetSession session{"Vantor SE", FtpTimeouts{5, 5, 5}};
     CTrustedCertificates trusted{nullptr};
+    CHostKeyTrust hostKeys{"", ""};
     std::vector<std::string> lines;
     std::vector<std::string> messages;
 };
 
-TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
+TEST_F(SiteLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, trusted, Recording());
-    const CFtpLogon::Outcome outcome =
+    CSiteLogon logon(session, trusted, hostKeys, Recording());
+    const CSiteLogon::Outcome outcome =
         logon.Connect(Info("ftp://" + Host() + "/ignored/path", true));
     EXPECT_TRUE(outcome.Connected());
     EXPECT_EQ(outcome.documentRoot, "/home/u");
@@ -55,14 +56,14 @@ TEST_F(FtpLogonTest, NamedLogonReportsItsStepsAndStartsInTheLoginDirectory) {
     ExpectNoPasswordShown("secret");
 }
 
-TEST_F(FtpLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
+TEST_F(SiteLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
     ASSERT_TRUE(StartServer());
     for (bool requiresLogin : {false, true}) {
         lines.clear();
-        CFtpLogon logon(session, trusted, Recording());
+        CSiteLogon logon(session, trusted, hostKeys, Recording());
         FtpLogonInfo info = Info(Host(), requiresLogin);
         if (requiresLogin) info.strUser.clear();
-        const CFtpLogon::Outcome outcome = logon.Connect(info);
+        const CSiteLogon::Outcome outcome = logon.Connect(info);
         EXPECT_TRUE(outcome.Connected());
         EXPECT_EQ(outcome.documentRoot, "/");
         ASSERT_FALSE(lines.empty());
@@ -70,7 +71,7 @@ TEST_F(FtpLogonTest, WithoutTheLoginBoxOrWithoutAUserNameTheLogonIsAnonymous) {
     }
 }
 
-TEST_F(FtpLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
+TEST_F(SiteLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
     ASSERT_TRUE(StartServer());
     struct Case {
         bool named;
@@ -82,13 +83,13 @@ TEST_F(FtpLogonTest, TheRootSettingIsTakenBelowTheLoginDirectory) {
                           {false, "docs", "/docs"},        {false, "/docs", "/docs"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        CFtpLogon logon(session, trusted, Recording());
+        CSiteLogon logon(session, trusted, hostKeys, Recording());
         EXPECT_EQ(logon.Connect(Info(Host(), c.named, c.setting)).documentRoot, c.root);
     }
-    EXPECT_EQ(CFtpLogon::DeriveDocumentRoot("/home/u/", "docs"), "/home/u/docs");
+    EXPECT_EQ(CSiteLogon::DeriveDocumentRoot("/home/u/", "docs"), "/home/u/docs");
 }
 
-TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
+TEST_F(SiteLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
     const std::pair<std::string, bool> cases[] = {{"http://www.example.com/", false},
                                                   {"ftp:///nohost", false},
                                                   {"ftp://host:99999/", true},
@@ -97,8 +98,8 @@ TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
         SCOPED_TRACE(server);
         lines.clear();
         messages.clear();
-        CFtpLogon logon(session, trusted, Recording());
-        const CFtpLogon::Outcome outcome = logon.Connect(Info(server, true));
+        CSiteLogon logon(session, trusted, hostKeys, Recording());
+        const CSiteLogon::Outcome outcome = logon.Connect(Info(server, true));
         EXPECT_FALSE(outcome.Connected());
         EXPECT_EQ(outcome.unreadable, unreadable);
         EXPECT_EQ(messages, std::vector<std::string>{"Please enter a valid FTP URL"});
@@ -107,9 +108,9 @@ TEST_F(FtpLogonTest, AddressesThatAreNoFtpUrlsGiveMessage105) {
 }
 
 // A refused logon leads with plain words and keeps the server's own reply after them.
-TEST_F(FtpLogonTest, RefusedLogonsSayWhyInPlainWords) {
+TEST_F(SiteLogonTest, RefusedLogonsSayWhyInPlainWords) {
     ASSERT_TRUE(StartServer());
-    CFtpLogon logon(session, trusted, Recording());
+    CSiteLogon logon(session, trusted, hostKeys, Recording());
     EXPECT_FALSE(logon.Connect(Info(Host(), true, {}, "wrong-password")).Connected());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(
@@ -134,10 +135,10 @@ TEST_F(FtpLogonTest, RefusedLogonsSayWhyInPlainWords) {
     EXPECT_EQ(lines.back(), "ERROR: " + messages[0]);
 }
 
-TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
+TEST_F(SiteLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
     SilentListener silent;
     CInternetSession impatient("Vantor SE", FtpTimeouts{1, 1, 1});
-    CFtpLogon logon(impatient, trusted, Recording());
+    CSiteLogon logon(impatient, trusted, hostKeys, Recording());
     EXPECT_FALSE(
         logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
     ASSERT_EQ(lines.size(), 2u);
@@ -146,11 +147,11 @@ TEST_F(FtpLogonTest, AServerThatNeverAnswersEndsTheLogonAfterTheTimeOut) {
 }
 
 // The program closing ends a logon that waits for a silent server at once, and says nothing.
-TEST_F(FtpLogonTest, ACancelledLogonEndsAtOnceWithoutAWord) {
+TEST_F(SiteLogonTest, ACancelledLogonEndsAtOnceWithoutAWord) {
     SilentListener silent;
     CInternetSession patient("Vantor SE", FtpTimeouts{600, 600, 600});
     std::atomic<bool> cancel{true};
-    CFtpLogon logon(patient, trusted, Recording(), &cancel);
+    CSiteLogon logon(patient, trusted, hostKeys, Recording(), &cancel);
     EXPECT_FALSE(
         logon.Connect(Info("127.0.0.1:" + std::to_string(silent.Port()), false)).Connected());
     EXPECT_EQ(lines, std::vector<std::string>{"Connecting to 127.0.0.1 annonymously"});
@@ -158,10 +159,10 @@ TEST_F(FtpLogonTest, ACancelledLogonEndsAtOnceWithoutAWord) {
 }
 
 // vsftpd with TLS and a self-signed certificate, started again with a new one in the same place.
-TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChanges) {
+TEST_F(SiteLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChanges) {
     std::vector<CertificateQuestion> asked;
     CertificateQuestion::Answer answer;
-    CFtpLogon::Events events = Recording();
+    CSiteLogon::Events events = Recording();
     events.trustCertificate = [&](const CertificateQuestion& question) {
         asked.push_back(question);
         return answer;
@@ -182,7 +183,7 @@ TEST_F(FtpLogonTest, AnUncheckableCertificateIsAskedAboutOnceAndAgainWhenItChang
         return server != nullptr;
     };
     ASSERT_TRUE(startTls("first")) << error;
-    CFtpLogon logon(session, trusted, events);
+    CSiteLogon logon(session, trusted, hostKeys, events);
 
     // No: the logon fails, with the reason in the status area and no message box on top.
     EXPECT_FALSE(logon.Connect(Info(Host(), false)).Connected());
