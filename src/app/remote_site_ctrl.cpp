@@ -134,6 +134,9 @@ void CRemoteSiteCtrl::OnLogon() {
         info.bRequiresLogin = result.requiresLogin;
         info.bCreateNew = result.createNew;
         info.bCheckCommonRoots = result.checkCommonRoots;
+        info.protocol = result.protocol;
+        info.strKeyFile = result.keyFile;
+        info.bUseAgent = result.useAgent;
     }
     if (info.bCreateNew) m_host.NewDocument();
     m_host.ClearStatusArea();

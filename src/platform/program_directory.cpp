@@ -72,6 +72,10 @@ std::string GetProgramDirectory() {
             .toStdString());
 }
 
+std::string UserSshFolder() {
+    return FromDisplayText(QDir::homePath()) + "/.ssh/";
+}
+
 std::string UserSshKnownHosts() {
-    return FromDisplayText(QDir::homePath()) + "/.ssh/known_hosts";
+    return UserSshFolder() + "known_hosts";
 }

@@ -19,6 +19,8 @@ std::string ResolveProgramDirectory(const std::string& home, const std::string& 
 // The folder of the running executable, ending in "/".
 std::string GetExecutableDirectory();
 
+// The user's SSH folder (~/.ssh/ here), where key files usually are; ends in "/".
+std::string UserSshFolder();
 // The user's own SSH known_hosts file (~/.ssh/known_hosts here), which the program reads and never
 // writes.
 std::string UserSshKnownHosts();

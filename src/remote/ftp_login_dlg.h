@@ -9,8 +9,9 @@
 class CPasswordSeal;
 class VantorSettings;
 
-// The "FTP Log-In Information " dialog: the server, the login, how the document root is found,
-// and the saved sites. Its decisions are CFtpLoginForm's; it moves values between the controls
+// The "FTP Log-In Information " dialog: the server and its protocol (FTP or SFTP), the login
+// (a password, or for SFTP a key file or the SSH agent), how the document root is found, and the
+// saved sites. Its decisions are CFtpLoginForm's; it moves values between the controls
 // and the form.
 class CFtpLoginDlg final : public ui::CDialog {
     Q_OBJECT
@@ -30,6 +31,10 @@ public:
     static constexpr int kIdHelp = 1017;
     static constexpr int kIdClearFields = 1087;
     static constexpr int kIdDeleteSite = 1088;
+    static constexpr int kIdProtocol = 1110;
+    static constexpr int kIdKeyFile = 1111;
+    static constexpr int kIdBrowseKey = 1112;
+    static constexpr int kIdUseAgent = 1113;
     static constexpr int kIconSecurity = 148;
     static constexpr int kIconDocumentRoot = 146;
 
@@ -47,6 +52,11 @@ protected:
 
 private:
     void OnServerSelChange();
+    void OnServerChange();
+    void OnProtocolChange();
+    void OnKeyFileChange();
+    void OnBrowseKey();
+    void OnUseAgent();
     void OnRequiresLogin();
     void OnRootOption();
     void OnClearFields();
@@ -58,10 +68,13 @@ private:
     // The controls' values into the form.
     void ReadForm();
     void EnableFields();
+    // The protocol list and the login box after the protocol changed.
+    void ShowProtocol();
 
     VantorSettings& m_settings;
     std::string m_helpLocation;
     CSiteList m_sites;
     CFtpLoginForm m_form;
+    bool m_bShowing = false;
     static const ui::CommandTable<CFtpLoginDlg> kCommands;
 };

@@ -1,5 +1,7 @@
 #include "remote/ftp_login_form.h"
 
+#include "platform/strings.h"
+
 CFtpLoginForm::CFtpLoginForm(CSiteList& sites) : m_sites(sites) {}
 
 void CFtpLoginForm::FillEntries() {
@@ -31,10 +33,30 @@ void CFtpLoginForm::FillFromSite() {
     rememberPassword = site.rememberPassword;
     rootOption = site.rootOption;
     rootText = site.rootText;
+    protocol = site.protocol;
+    keyFile = site.keyFile;
+    useAgent = site.useAgent;
+    SetServerText(server);
 }
 
 void CFtpLoginForm::SetRequiresLogin(bool ticked) {
     requiresLogin = ticked;
+}
+
+void CFtpLoginForm::SetServerText(const std::string& text) {
+    server = text;
+    const std::string_view trimmed = TrimView(text);
+    const size_t end = trimmed.find("://");
+    if (end == std::string_view::npos) return;
+    if (EqualsNoCase(trimmed.substr(0, end), "sftp"))
+        SetProtocol(SiteProtocol::kSftp);
+    else if (EqualsNoCase(trimmed.substr(0, end), "ftp"))
+        SetProtocol(SiteProtocol::kFtp);
+}
+
+void CFtpLoginForm::SetProtocol(SiteProtocol chosen) {
+    protocol = chosen;
+    if (protocol == SiteProtocol::kSftp) requiresLogin = true;
 }
 
 void CFtpLoginForm::SetRootOption(SavedSite::RootOption option) {
@@ -50,6 +72,9 @@ void CFtpLoginForm::ClearFields() {
     createNew = false;
     rememberPassword = false;
     requiresLogin = true;
+    protocol = SiteProtocol::kFtp;
+    keyFile.clear();
+    useAgent = false;
 }
 
 void CFtpLoginForm::DeleteSite() {
@@ -65,7 +90,11 @@ CFtpLoginForm::Result CFtpLoginForm::Ok() {
         result.openRobotsPage = true;
         return result;
     }
+    SetServerText(server);
     result.server = server;
+    result.protocol = protocol;
+    result.keyFile = protocol == SiteProtocol::kSftp ? keyFile : std::string();
+    result.useAgent = protocol == SiteProtocol::kSftp && useAgent;
     result.user = user;
     result.password = password;
     result.requiresLogin = requiresLogin;
@@ -79,6 +108,9 @@ CFtpLoginForm::Result CFtpLoginForm::Ok() {
     site.createNew = createNew;
     site.rootOption = rootOption;
     site.rootText = rootText;
+    site.protocol = protocol;
+    site.keyFile = result.keyFile;
+    site.useAgent = result.useAgent;
     m_sites.RememberSite(site);
     result.checkCommonRoots = rootOption == SavedSite::kCheckCommonRoots;
     if (rootOption == SavedSite::kSpecifiedRoot) result.rootText = rootText;

@@ -30,6 +30,9 @@ public:
         bool checkCommonRoots = false;
         // The value to keep as LoginSelect: the site of the selected entry, -1 for none.
         int loginSelect = -1;
+        SiteProtocol protocol = SiteProtocol::kFtp;
+        std::string keyFile;
+        bool useAgent = false;
     };
 
     explicit CFtpLoginForm(CSiteList& sites);
@@ -43,6 +46,10 @@ public:
     // the site last shown.
     void FillFromSite();
     void SetRequiresLogin(bool ticked);
+    // The server text was typed: "sftp://" and "ftp://" in front choose the protocol.
+    void SetServerText(const std::string& text);
+    // SFTP always logs on as a user.
+    void SetProtocol(SiteProtocol chosen);
     void SetRootOption(SavedSite::RootOption option);
     void ClearFields();
     // Removes the site shown, unless it is the only one; the list is written at once.
@@ -59,10 +66,21 @@ public:
     bool rememberPassword = false;
     bool createNew = false;
     SavedSite::RootOption rootOption = SavedSite::kCheckCommonRoots;
+    SiteProtocol protocol = SiteProtocol::kFtp;
+    std::string keyFile;
+    bool useAgent = false;
 
     const std::vector<std::string>& Entries() const { return m_entries; }
     int SelectedEntry() const { return m_nSelected; }
     bool LoginFieldsEnabled() const { return requiresLogin; }
+    // Anonymous logons are FTP's only.
+    bool RequiresLoginEnabled() const { return protocol == SiteProtocol::kFtp; }
+    // The password is not used by a logon with a key or the agent.
+    bool PasswordEnabled() const {
+        return requiresLogin && (protocol == SiteProtocol::kFtp || (!useAgent && keyFile.empty()));
+    }
+    bool AgentEnabled() const { return protocol == SiteProtocol::kSftp; }
+    bool KeyFileEnabled() const { return protocol == SiteProtocol::kSftp && !useAgent; }
     bool RootFieldEnabled() const { return rootOption == SavedSite::kSpecifiedRoot; }
 
 private:

@@ -2,7 +2,9 @@
 
 #include <string>
 
-// One saved FTP site as the login dialog shows it and as OK stores it.
+#include "remote/ftp_logon_info.h"
+
+// One saved site as the login dialog shows it and as OK stores it.
 struct SavedSite {
     // How the document root is found: the codes of the list's root field.
     enum RootOption { kCheckCommonRoots = 1, kServerDefault = 2, kSpecifiedRoot = 3 };
@@ -17,4 +19,9 @@ struct SavedSite {
     bool createNew = false;
     RootOption rootOption = kCheckCommonRoots;
     std::string rootText;
+    // The protocol of a server text without a scheme; an older list's sites are FTP.
+    SiteProtocol protocol = SiteProtocol::kFtp;
+    // SFTP: the private key file to log on with, or the running SSH agent.
+    std::string keyFile;
+    bool useAgent = false;
 };

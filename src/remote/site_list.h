@@ -7,8 +7,9 @@
 #include "remote/saved_site.h"
 #include "robotdb/record_file.h"
 
-// The saved FTP sites (ftplist.dat in the program folder): the only code that knows the file's
-// six fields. Written atomically and readable by the user only, since it holds user names and
+// The saved sites (ftplist.dat in the program folder): the only code that knows the file's six
+// fields. The fifth field, which older lists leave empty, holds how an SFTP site logs on; a
+// value there that is not the program's own is carried along. Written atomically and readable by the user only, since it holds user names and
 // sealed passwords; a changed list is written when the object goes.
 class CSiteList final {
 public:
@@ -49,6 +50,13 @@ public:
     void Flush();
 
     std::string Path() const { return m_strFolder + kFileName; }
+
+    // The fifth field of a site: empty for FTP, else "protocol=sftp", "&agent=1" and
+    // "&key=" with the key file's path, percent-encoded so that it never holds a separator.
+    static std::string EncodeConnection(const SavedSite& site);
+    // Sets protocol, keyFile and useAgent from a fifth field; false (and the site left FTP) for a
+    // value that is not the program's own.
+    static bool DecodeConnection(const std::string& field, SavedSite& site);
 
 private:
     void Write();

@@ -127,6 +127,12 @@ CSiteLogon::Outcome CSiteLogon::ConnectToServer(const std::string& server,
         outcome.unreadable = !url;
         return outcome;
     }
+    if (url->IsSftp() && user.empty()) {
+        // SFTP knows no anonymous logon: asking the server would only be refused.
+        Message(kMessageSftpNeedsUser);
+        Status(std::string("ERROR: ") + kMessageSftpNeedsUser);
+        return outcome;
+    }
     if (user.empty())
         Status("Connecting to " + url->host + " annonymously");
     else

@@ -29,6 +29,8 @@ public:
         "WININET.DLL in the path.";
     static constexpr const char* kMessageInvalidUrl = "Please enter a valid FTP URL";
     static constexpr const char* kStatusInvalidUrl = "ERROR:  Invalid FTP URL";
+    static constexpr const char* kMessageSftpNeedsUser =
+        "An SFTP server is logged on to with a user name: please enter one.";
     static constexpr const char* kCertificateRefused =
         "The logon was cancelled: the server's certificate was not trusted.";
     static constexpr const char* kHostKeyRefused =

@@ -146,4 +146,74 @@ TEST_F(FtpLoginFormTest, OkGivesTheRootChoiceAndTheRobotsPageCodeChangesNothing)
     }
 }
 
+TEST_F(FtpLoginFormTest, TheSchemeOfTheServerTextChoosesTheProtocolAndSftpAlwaysLogsOn) {
+    CSiteList sites(sandbox.Home(), seal);
+    CFtpLoginForm form(sites);
+    form.Initialise(-1);
+    form.SetRequiresLogin(false);
+    EXPECT_TRUE(form.RequiresLoginEnabled());
+    EXPECT_FALSE(form.KeyFileEnabled() || form.AgentEnabled());
+    struct Step {
+        std::string text;
+        SiteProtocol protocol;
+    };
+    // A text without a scheme keeps the protocol chosen; a scheme in any case chooses.
+    const Step steps[] = {{"SFTP://host/www", SiteProtocol::kSftp},
+                          {"host", SiteProtocol::kSftp},
+                          {"  ftp://host", SiteProtocol::kFtp},
+                          {"http://host", SiteProtocol::kFtp},
+                          {"sftp://host:2222", SiteProtocol::kSftp}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        form.SetServerText(step.text);
+        EXPECT_EQ(form.protocol, step.protocol);
+    }
+    EXPECT_TRUE(form.requiresLogin);
+    EXPECT_FALSE(form.RequiresLoginEnabled());
+    EXPECT_TRUE(form.PasswordEnabled() && form.KeyFileEnabled() && form.AgentEnabled());
+    form.keyFile = "/home/u/.ssh/id_ed25519";
+    EXPECT_FALSE(form.PasswordEnabled());
+    form.keyFile.clear();
+    form.useAgent = true;
+    EXPECT_FALSE(form.PasswordEnabled() || form.KeyFileEnabled());
+
+    form.useAgent = false;
+    form.keyFile = "/home/u/.ssh/id_ed25519";
+    form.user = "u";
+    const CFtpLoginForm::Result result = form.Ok();
+    EXPECT_EQ(result.protocol, SiteProtocol::kSftp);
+    EXPECT_EQ(result.keyFile, "/home/u/.ssh/id_ed25519");
+    EXPECT_FALSE(result.useAgent);
+    EXPECT_TRUE(result.requiresLogin);
+    sites.Flush();
+
+    // The saved site comes back with its protocol and key file; Clear Fields goes back to FTP.
+    CSiteList again(sandbox.Home(), seal);
+    CFtpLoginForm next(again);
+    next.Initialise(0);
+    EXPECT_EQ(next.server, "sftp://host:2222");
+    EXPECT_EQ(next.protocol, SiteProtocol::kSftp);
+    EXPECT_EQ(next.keyFile, "/home/u/.ssh/id_ed25519");
+    next.ClearFields();
+    EXPECT_EQ(next.protocol, SiteProtocol::kFtp);
+    EXPECT_TRUE(next.keyFile.empty());
+}
+
+TEST_F(FtpLoginFormTest, AKeyFileOrAgentLeftInTheFieldsIsNotKeptForAnFtpSite) {
+    CSiteList sites(sandbox.Home(), seal);
+    CFtpLoginForm form(sites);
+    form.Initialise(-1);
+    form.server = "ftp.example";
+    form.SetProtocol(SiteProtocol::kSftp);
+    form.keyFile = "/k";
+    form.useAgent = true;
+    form.SetProtocol(SiteProtocol::kFtp);
+    const CFtpLoginForm::Result result = form.Ok();
+    EXPECT_EQ(result.protocol, SiteProtocol::kFtp);
+    EXPECT_TRUE(result.keyFile.empty());
+    EXPECT_FALSE(result.useAgent);
+    sites.Flush();
+    EXPECT_EQ(sandbox.ReadFile("ftplist.dat"), Line("", "", "false", "1@", "ftp.example"));
+}
+
 }  // namespace

@@ -78,6 +78,8 @@ public:
         std::string hostKey;
         std::string freezeOn = {};
         int port = 0;
+        // A folder (as the client names it) where no file may be written.
+        std::string denyWrite = {};
     };
 
     // Null when the server could not be started; error says why.
@@ -277,6 +279,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartSftp(const SftpOptions
                           "--host-key",                    Q(options.hostKey)};
     if (!options.freezeOn.empty()) arguments << "--freeze-on" << Q(options.freezeOn);
     if (options.port) arguments << "--port" << QString::number(options.port);
+    if (!options.denyWrite.empty()) arguments << "--deny-write" << Q(options.denyWrite);
     server->m_port =
         StartReadyServer(server->m_process, arguments, "the SFTP server", kStartMilliseconds, error);
     if (server->m_port == 0) return nullptr;

@@ -6,74 +6,13 @@
 #include <filesystem>
 
 #include "elapsed_time.h"
-#include "ftp_server_test.h"
 #include "remote/robots_transfer.h"
-#include "remote_site_driver.h"
-#include "settings/vantor_settings.h"
+#include "remote_site_fixture.h"
 #include "test_certificate.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const std::string kBytes = "# Created by a test\r\nUser-agent: *\r\nDisallow: /private/\r\n";
-
-class RemoteSiteTest : public FtpServerTest {
-protected:
-    CRemoteSite& Remote() {
-        if (!remote)
-            remote = std::make_unique<CRemoteSite>(
-                CRemoteSite::Setup{sandbox.Home(), &settings, "",
-                                   sandbox.Scratch() + "config/known_hosts", sandbox.Temp(),
-                                   timeouts},
-                driver, driver);
-        return *remote;
-    }
-    static FtpLogonInfo Info(const std::string& server, const std::string& user = "u",
-                             const std::string& root = {}) {
-        FtpLogonInfo info;
-        info.strServer = server;
-        info.strUser = user;
-        info.strPassword = "secret";
-        info.strRootSetting = root;
-        info.bRequiresLogin = !user.empty();
-        return info;
-    }
-    void LogOn(const FtpLogonInfo& info) {
-        Remote().Logon(info);
-        driver.WaitIdle(Remote());
-    }
-    void LogOn(const std::string& user = "u", const std::string& root = {}) {
-        LogOn(Info(Host(), user, root));
-    }
-    void List(const Lines& texts) {
-        Remote().List(texts);
-        driver.WaitIdle(Remote());
-    }
-    const UploadResult& Upload(const RemoteOrigin& origin = {}, const std::string& bytes = kBytes) {
-        Remote().Upload(bytes, origin);
-        driver.WaitIdle(Remote());
-        return driver.uploads.back();
-    }
-    const DownloadResult& Download(const std::string& name = "robots.txt") {
-        Remote().Download(name);
-        driver.WaitIdle(Remote());
-        return driver.downloads.back();
-    }
-    // The temporary files left in the sandbox's temporary folder.
-    Lines Leftovers() const {
-        Lines names;
-        for (const auto& entry : std::filesystem::directory_iterator(sandbox.Temp().Path()))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    // The driver outlives the site, whose worker may report to it until the end.
-    SiteDriver driver;
-    VantorSettings settings = sandbox.Settings();
-    FtpTimeouts timeouts{5, 5, 5};
-    std::unique_ptr<CRemoteSite> remote;
-};
 
 // ---- Logon, listings, logoff
 
@@ -288,7 +227,7 @@ TEST_F(RemoteSiteTest, AnUploadAsksWhereWhenTheDirectoryIsNotTheRoot) {
         EXPECT_EQ(result.origin, (RemoteOrigin{c.directory, "robots.txt"}));
         if (c.file) {
             EXPECT_EQ(result.outcome, UploadResult::Outcome::kSent);
-            EXPECT_EQ(site.Read(c.file), kBytes);
+            EXPECT_EQ(site.Read(c.file), kRobotsBytes);
             EXPECT_EQ(driver.lines.back(), c.done);
         } else {
             EXPECT_EQ(result.outcome, UploadResult::Outcome::kCancelled);
@@ -326,7 +265,7 @@ TEST_F(RemoteSiteTest, ADownloadedFileGoesBackWhereItCameFrom) {
     // final "/".
     EXPECT_EQ(sent.origin, (RemoteOrigin{"/home/u/public_html", "ROBOTS.TXT"}));
     EXPECT_EQ(driver.lines.back(), "Done. ROBOTS.TXT uploaded to /home/u/public_html.");
-    EXPECT_EQ(site.Read("home/u/public_html/ROBOTS.TXT"), kBytes);
+    EXPECT_EQ(site.Read("home/u/public_html/ROBOTS.TXT"), kRobotsBytes);
     EXPECT_FALSE(std::filesystem::exists(site.Root() + "/home/u/public_html/robots.txt"));
 }
 
@@ -402,7 +341,7 @@ TEST_F(RemoteSiteFaultTest, ServerKilledDuringAnUploadLeavesTheLiveFile) {
     ASSERT_TRUE(StartServer(options));
     const std::string live = site.Read("home/u/docs/robots.txt");
     LogOn("u", "docs");
-    Remote().Upload(kBytes, kDownloaded);
+    Remote().Upload(kRobotsBytes, kDownloaded);
     ASSERT_TRUE(server->WaitForOutput("frozen STOR"));
     server->Kill();
     driver.WaitIdle(Remote());
@@ -487,14 +426,14 @@ TEST_F(RemoteSiteFaultTest, TheTimeOutDoesNotCountTheTimeTheUserTakesToAnswer) {
     LogOn();
     List({"docs"});
     driver.holdLocation = true;
-    Remote().Upload(kBytes, {});
+    Remote().Upload(kRobotsBytes, {});
     SiteDriver::WaitFor([&] { return static_cast<bool>(driver.heldLocation); });
     LetTimePass(std::chrono::milliseconds(1500));
     driver.heldLocation(UploadChoice::kToCurrentDirectory);
     driver.WaitIdle(Remote());
     ASSERT_EQ(driver.uploads.size(), 1u);
     EXPECT_EQ(driver.uploads[0].outcome, UploadResult::Outcome::kSent) << driver.uploads[0].message;
-    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kBytes);
+    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kRobotsBytes);
 }
 
 // A command given while a listing runs is carried out after it, and the status area says so;
@@ -507,7 +446,7 @@ TEST_F(RemoteSiteFaultTest, CommandsGivenDuringAListingWaitForItAndSaySo) {
     Remote().List({"a"});
     SiteDriver::WaitFor([&] { return driver.Has("Awaiting Response from Server..."); });
     driver.locationAnswers = {UploadChoice::kToDocumentRoot};
-    Remote().Upload(kBytes, {});
+    Remote().Upload(kRobotsBytes, {});
     Remote().Logoff();
     EXPECT_TRUE(driver.state.IsPending(RemoteTask::kUpload));
     EXPECT_TRUE(driver.state.IsPending(RemoteTask::kLogoff));
@@ -520,7 +459,7 @@ TEST_F(RemoteSiteFaultTest, CommandsGivenDuringAListingWaitForItAndSaySo) {
                CRemoteSite::kWaitingForListing, "There are no files in this directory.",
                "Creating/Updating robots.txt in /home/u/docs",
                "Done. robots.txt uploaded to /home/u/docs.", "Disconnected from FTP Server"}));
-    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kBytes);
+    EXPECT_EQ(site.Read("home/u/docs/robots.txt"), kRobotsBytes);
     EXPECT_FALSE(driver.state.loggedOn);
 }
 
@@ -565,7 +504,7 @@ TEST_F(RemoteSiteFaultTest, ClosingTheSiteEndsWhatWaitsAtOnce) {
     LogOn();
     List({"docs"});
     driver.holdLocation = true;
-    Remote().Upload(kBytes, {});
+    Remote().Upload(kRobotsBytes, {});
     SiteDriver::WaitFor([&] { return static_cast<bool>(driver.heldLocation); });
     remote.reset();
     driver.heldLocation(UploadChoice::kToCurrentDirectory);

@@ -20,52 +20,15 @@ namespace {
 using Lines = std::vector<std::string>;
 using V = CKnownHosts::Verdict;
 
-std::string OwnUser() {
-    return std::string(::getenv("USER") ? ::getenv("USER") : "root");
-}
-
 // The site tree, served by sshd to the test's own user (login directory: its /home/u) and by the
 // asyncssh server to user u.
 class SftpConnectionTest : public FtpServerTest {
 protected:
-    SftpConnectionTest() : keys(sandbox.Scratch() + "keys/") {
-        std::filesystem::create_directories(keys);
-    }
-
-    bool StartSshd(const std::string& passphrase = {}) {
-        std::string error;
-        if (!MakeSshKey(keys + "host", "", error) || !MakeSshKey(keys + "user", passphrase, error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        std::filesystem::copy_file(keys + "user.pub", keys + "authorized_keys",
-                                   std::filesystem::copy_options::overwrite_existing);
-        server = FtpTestServer::StartSshd(
-            {site.Root() + "/home/u", sandbox.Scratch() + "sshd", keys + "host",
-             keys + "authorized_keys"},
-            error);
-        if (!server) ADD_FAILURE() << error;
-        return server != nullptr;
-    }
-    bool StartSftp(const std::string& freezeOn = {}) {
-        std::string error;
-        if (!std::filesystem::exists(keys + "host") && !MakeSshKey(keys + "host", "", error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        server = FtpTestServer::StartSftp({site.Root(), keys + "host", freezeOn}, error);
-        if (!server) ADD_FAILURE() << error;
-        return server != nullptr;
-    }
     // The host key of the server, as a known_hosts line would give it.
-    std::string HostKeyBlob() const {
-        const std::string pub = ReadBytes(keys + "host.pub");
-        const std::vector<CKnownHosts::Entry> entries = CKnownHosts::Parse("x " + pub);
-        return entries.empty() ? std::string() : entries[0].blob;
-    }
+    std::string HostKeyBlob() const { return keys.Blob(); }
     CSftpConnection::Login KeyLogin(const std::string& passphrase = {}) const {
         CSftpConnection::Login login{"127.0.0.1", server->Port(), OwnUser(), passphrase};
-        login.privateKeyFile = keys + "user";
+        login.privateKeyFile = keys.UserKey();
         return login;
     }
     CSftpConnection::Login PasswordLogin(const std::string& password = "secret") const {
@@ -84,7 +47,6 @@ protected:
         return std::move(*opened);
     }
 
-    std::string keys;
     FtpTimeouts timeouts{5, 5, 5};
     CHostKeyTrust trust{"", sandbox.Scratch() + "config/known_hosts"};
     std::optional<CSftpConnection::HostKey> offered;
@@ -116,11 +78,8 @@ TEST_F(SftpConnectionTest, AnUnknownHostKeyStopsBeforeTheLoginAndATrustedOneLogs
 TEST_F(SftpConnectionTest, AChangedHostKeyIsRefused) {
     ASSERT_TRUE(StartSshd());
     std::string error;
-    ASSERT_TRUE(MakeSshKey(keys + "other", "", error)) << error;
-    const std::vector<CKnownHosts::Entry> other =
-        CKnownHosts::Parse("x " + ReadBytes(keys + "other.pub"));
-    ASSERT_EQ(other.size(), 1u);
-    trust.Trust("127.0.0.1", server->Port(), "ssh-ed25519", other[0].blob, true);
+    ASSERT_TRUE(MakeSshKey(keys.Path("other"), "", error)) << error;
+    trust.Trust("127.0.0.1", server->Port(), "ssh-ed25519", keys.Blob("other"), true);
     const Result<std::unique_ptr<CSftpConnection>> refused = Open(KeyLogin());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.status().code(), IRemoteConnection::kHostKeyChanged);
@@ -224,7 +183,6 @@ TEST_F(SftpConnectionTest, AStalledOrKilledServerEndsTheUpload) {
         upload.join();
         EXPECT_FALSE(sent);
         EXPECT_NE(sent.code(), 0);
-        std::printf("%s: %d %s\n", freeze, sent.code(), sent.text().c_str());
         EXPECT_EQ(site.Read("home/u/docs/robots.txt"), live);
     }
 }

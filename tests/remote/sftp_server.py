@@ -7,7 +7,9 @@ listens on a free port.
 For the tests of what a client does when a server goes wrong: every attempt to log on prints
 "auth <method>" as it arrives, so a test can see that nothing was sent; with --freeze-on OP (open,
 write, rename, remove, listdir) the server stops answering a session as soon as the client asks
-for OP and prints "frozen OP". Whenever a client's connection ends it prints "closed".
+for OP and prints "frozen OP". Whenever a client's connection ends it prints "closed". With
+--deny-write DIR (a path as the client names it) the server refuses to create or write files in
+DIR, as a folder without write permission does.
 """
 import argparse
 import asyncio
@@ -38,6 +40,7 @@ def main():
     parser.add_argument("--host-key", required=True)
     parser.add_argument("--freeze-on")
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--deny-write")
     args = parser.parse_args()
     home = args.home.encode()
 
@@ -71,6 +74,12 @@ def main():
                 path = home
             return super().realpath(path)
 
+        def open(self, path, pflags, attrs):
+            writes = pflags & (asyncssh.FXF_WRITE | asyncssh.FXF_CREAT)
+            if args.deny_write and writes and os.path.dirname(path) == args.deny_write.encode():
+                raise asyncssh.SFTPPermissionDenied("Permission denied")
+            return super().open(path, pflags, attrs)
+
     def frozen(name, method):
         async def hang(self, *a, **k):
             say("frozen " + name)
@@ -78,7 +87,7 @@ def main():
         return hang if args.freeze_on == name else method
 
     for name in ("open", "write", "rename", "remove", "listdir"):
-        method = getattr(asyncssh.SFTPServer, name, None)
+        method = getattr(Sftp, name, None)
         if method is not None:
             setattr(Sftp, name, frozen(name, method))
 

@@ -1,19 +1,11 @@
 #include "remote/site_list.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "remote/password_seal.h"
 #include "sandbox.h"
 
 namespace {
-
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 0777;
-}
 
 std::string Line(std::initializer_list<std::string> fields) {
     std::string line;
@@ -45,7 +37,7 @@ TEST_F(PasswordSealTest, SealsUnderAPrivateKeyAndOpensAgain) {
     ASSERT_TRUE(CPasswordSeal::IsSealed(sealed)) << sealed;
     EXPECT_EQ(sealed.find("s3cret"), std::string::npos);
     EXPECT_EQ(sealed.find_first_of(std::string("\xFF\xFE\r\n", 4)), std::string::npos);
-    EXPECT_EQ(ModeOf(seal.KeyPath()), 0600u);
+    EXPECT_EQ(FileMode(seal.KeyPath()), 0600u);
     EXPECT_EQ(seal.Open(sealed), std::optional<std::string>("s3cret p\xC3\xA4ss"));
     // A fresh nonce each time: the same password never looks the same twice.
     EXPECT_NE(seal.Seal("s3cret p\xC3\xA4ss"), sealed);
@@ -90,7 +82,7 @@ TEST_F(SiteListTest, TheFirstSiteCreatesAPrivateListOfOneLine) {
         site.rootText = "docs";
         EXPECT_EQ(sites.RememberSite(site), 0);
     }
-    EXPECT_EQ(ModeOf(ListPath()), 0600u);
+    EXPECT_EQ(FileMode(ListPath()), 0600u);
     const std::string text = sandbox.ReadFile("ftplist.dat");
     EXPECT_EQ(text.find("secret"), std::string::npos);
     EXPECT_EQ(text.find("terces"), std::string::npos);
@@ -124,7 +116,7 @@ TEST_F(SiteListTest, AnOlderWorldReadableListIsMadePrivateWhenWritten) {
     sites.Load();
     sites.RememberSite(Site("new.example"));
     sites.Flush();
-    EXPECT_EQ(ModeOf(ListPath()), 0600u);
+    EXPECT_EQ(FileMode(ListPath()), 0600u);
 }
 
 TEST_F(SiteListTest, FieldsAreReadAsTheDialogShowsThem) {
@@ -203,7 +195,7 @@ TEST_F(SiteListTest, DeleteSiteNeedsTwoSitesAndWritesAtOnce) {
     ASSERT_TRUE(sites.SelectSite(1));
     ASSERT_TRUE(sites.DeleteCurrentSite());
     EXPECT_EQ(sandbox.ReadFile("ftplist.dat"), Line({"a", "", "false", "1@", "", "one"}));
-    EXPECT_EQ(ModeOf(ListPath()), 0600u);
+    EXPECT_EQ(FileMode(ListPath()), 0600u);
     // With no entry selected the fields still show the deleted site.
     EXPECT_FALSE(sites.SelectSite(-1));
     EXPECT_EQ(sites.CurrentSite().user, "b");
@@ -214,6 +206,80 @@ TEST(SiteListSelectionTest, LoginSelectOutsideTheListSelectsTheLastSite) {
     const int cases[][3] = {{-1, 3, 2}, {0, 3, 0},  {2, 3, 2}, {3, 3, 2},
                             {7, 3, 2},  {-5, 1, 0}, {0, 0, -1}};
     for (const auto& c : cases) EXPECT_EQ(CSiteList::InitialSelection(c[0], c[1]), c[2]);
+}
+
+TEST_F(SiteListTest, AnSftpSiteKeepsItsProtocolKeyFileAndAgentInTheReservedField) {
+    // Older lists (empty or foreign fifth field) stay FTP; the foreign value is carried along
+    // while the site is saved as FTP, and replaced once it is saved as SFTP.
+    sandbox.WriteFile("ftplist.dat", Line({"a", "", "false", "1@", "", "old.example"}) +
+                                         Line({"b", "", "false", "1@", "theirs", "foreign"}));
+    CSiteList sites(sandbox.Home(), seal);
+    sites.Load();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(sites.SelectSite(i));
+        EXPECT_EQ(sites.CurrentSite().protocol, SiteProtocol::kFtp);
+    }
+    SavedSite foreign = Site("foreign", "b", "", false);
+    sites.RememberSite(foreign);
+    sites.Flush();
+    EXPECT_NE(sandbox.ReadFile("ftplist.dat").find(Line({"b", "", "false", "1@", "theirs", "foreign"})),
+              std::string::npos);
+
+    // A key path with every byte that could end a field, a line or a value.
+    SavedSite sftp = Site("sftp.example", "c", "", false);
+    sftp.protocol = SiteProtocol::kSftp;
+    sftp.keyFile = std::string("/home/u/keys/id 100%&a=b\xFF\xFE\r\n") + "end";
+    SavedSite agent = Site("foreign", "b", "", false);
+    agent.protocol = SiteProtocol::kSftp;
+    agent.useAgent = true;
+    sites.RememberSite(sftp);
+    sites.RememberSite(agent);
+    sites.Flush();
+    CSiteList again(sandbox.Home(), seal);
+    ASSERT_EQ(again.Load(), 3);
+    ASSERT_TRUE(again.SelectSite(2));
+    EXPECT_EQ(again.CurrentSite().protocol, SiteProtocol::kSftp);
+    EXPECT_EQ(again.CurrentSite().keyFile, sftp.keyFile);
+    EXPECT_FALSE(again.CurrentSite().useAgent);
+    ASSERT_TRUE(again.SelectSite(1));
+    EXPECT_EQ(again.CurrentSite().protocol, SiteProtocol::kSftp);
+    EXPECT_TRUE(again.CurrentSite().useAgent);
+    EXPECT_EQ(again.CurrentSite().keyFile, "");
+    ASSERT_TRUE(again.SelectSite(0));
+    EXPECT_EQ(again.CurrentSite().protocol, SiteProtocol::kFtp);
+
+    // Saved as FTP again, the site's own SFTP settings go.
+    again.RememberSite(foreign);
+    again.Flush();
+    EXPECT_NE(sandbox.ReadFile("ftplist.dat").find(Line({"b", "", "false", "1@", "", "foreign"})),
+              std::string::npos);
+}
+
+TEST(SiteConnectionField, ValuesThatAreNotTheProgramsOwnLeaveTheSiteFtp) {
+    struct Case {
+        std::string field;
+        bool own;
+        SiteProtocol protocol;
+        std::string keyFile;
+    };
+    const Case cases[] = {
+        {"", false, SiteProtocol::kFtp, ""},
+        {"protocol=ftp", true, SiteProtocol::kFtp, ""},
+        {"protocol=sftp", true, SiteProtocol::kSftp, ""},
+        {"protocol=sftp&later=x&key=%2Fk", true, SiteProtocol::kSftp, "/k"},
+        {"protocol=gopher", false, SiteProtocol::kFtp, ""},
+        {"protocol=sftp&key=%2", false, SiteProtocol::kFtp, ""},
+        {"protocol=sftp&key=%zz", false, SiteProtocol::kFtp, ""},
+        {"protocol=sftp&agent", false, SiteProtocol::kFtp, ""},
+        {"sftp", false, SiteProtocol::kFtp, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        SavedSite site;
+        EXPECT_EQ(CSiteList::DecodeConnection(c.field, site), c.own);
+        EXPECT_EQ(site.protocol, c.protocol);
+        EXPECT_EQ(site.keyFile, c.keyFile);
+    }
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ private:
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
+// The permission bits of a file (0600), 0 when it does not exist.
+unsigned FileMode(const std::string& path);
 // The folder of the shipped data files in the source tree, ending in "/".
 std::string ShippedDataDir();
 // The folder of the test fixtures in the source tree, ending in "/".
