@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/program_directory.h"
 #include "platform/site.h"
 #include "platform/user_settings.h"
 #include "recorders.h"
 #include "remote/password_seal.h"
 #include "sandbox.h"
+#include "scripted_file_dialogs.h"
 #include "scripted_modals.h"
 #include "settings/vantor_settings.h"
 
@@ -115,6 +117,59 @@ TEST_F(FtpLoginDlgTest, ClearFieldsAndTheRobotsPageCode) {
     EXPECT_EQ(sandbox.ReadFile("ftplist.dat"), Line("alice", "", "1@", "one.example"));
 }
 
+// SFTP: the scheme typed chooses the protocol, which always logs on as a user; a key file picked
+// with Browse (starting in the user's SSH folder) or the agent takes the password's place; the
+// site comes back with its protocol and key.
+TEST_F(FtpLoginDlgTest, AnSftpSiteWithAKeyFile) {
+    ScriptedFileDialogs files;
+    ui::FileDialogRequest browse;
+    browse.title = "Private Key File";
+    browse.initialName = UserSshFolder();
+    browse.filter = "All Files (*.*)|*.*||";
+    browse.fileMustExist = true;
+    files.Expect(browse, std::string("/keys/id_ed25519"));
+    CFtpLoginForm::Result result;
+    Run(
+        [](D& d) {
+            EXPECT_EQ(d.ListGetCurSel(D::kIdProtocol), 0);
+            EXPECT_EQ(d.GetDlgItem(D::kIdProtocol)->accessibleName().toStdString(), "Protocol:");
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdKeyFile));
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdUseAgent));
+            d.ClickDlgItem(D::kIdRequiresLogin);
+            EXPECT_FALSE(d.IsDlgButtonChecked(D::kIdRequiresLogin));
+            d.SetDlgItemText(D::kIdServer, "sftp://sftp.example:2222/www");
+            EXPECT_EQ(d.ListGetCurSel(D::kIdProtocol), 1);
+            EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdRequiresLogin));
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRequiresLogin));
+            EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdPassword));
+            d.SetDlgItemText(D::kIdUser, "web");
+            d.ClickDlgItem(D::kIdBrowseKey);
+            EXPECT_EQ(d.GetDlgItemText(D::kIdKeyFile), "/keys/id_ed25519");
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdPassword));
+            d.ClickDlgItem(D::kIdUseAgent);
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdKeyFile));
+            d.ClickDlgItem(D::kIdUseAgent);
+            d.SelectAsUser(D::kIdProtocol, 0);
+            EXPECT_TRUE(d.IsDlgItemEnabled(D::kIdRequiresLogin));
+            EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdKeyFile));
+            d.SelectAsUser(D::kIdProtocol, 1);
+            d.ClickDlgItem(kIdOk);
+        },
+        &result);
+    files.Verify();
+    EXPECT_EQ(result.protocol, SiteProtocol::kSftp);
+    EXPECT_EQ(result.keyFile, "/keys/id_ed25519");
+    EXPECT_FALSE(result.useAgent);
+    EXPECT_EQ(result.user, "web");
+    Run([](D& d) {
+        EXPECT_EQ(d.GetDlgItemText(D::kIdServer), "sftp://sftp.example:2222/www");
+        EXPECT_EQ(d.ListGetCurSel(D::kIdProtocol), 1);
+        EXPECT_EQ(d.GetDlgItemText(D::kIdKeyFile), "/keys/id_ed25519");
+        EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdRequiresLogin));
+        d.ClickDlgItem(kIdCancel);
+    });
+}
+
 }  // namespace
 
 namespace {
@@ -124,6 +179,21 @@ TEST_F(FtpLoginDlgTest, Gallery) {
                       Line("alice", seal.Seal("pa"), "3@public_html", "ftp.example"));
     D dialog(sandbox.Home(), preferences, "", seal);
     RenderToGallery<D>(dialog, "ftp-login", [](D&) {});
+}
+
+TEST_F(FtpLoginDlgTest, GallerySftp) {
+    SavedSite site;
+    site.server = "sftp://sftp.example/var/www";
+    site.user = "web";
+    site.protocol = SiteProtocol::kSftp;
+    site.keyFile = "/home/web/.ssh/id_ed25519";
+    site.rootOption = SavedSite::kServerDefault;
+    {
+        CSiteList sites(sandbox.Home(), seal);
+        sites.RememberSite(site);
+    }
+    D dialog(sandbox.Home(), preferences, "", seal);
+    RenderToGallery<D>(dialog, "ftp-login-sftp", [](D&) {});
 }
 
 }  // namespace

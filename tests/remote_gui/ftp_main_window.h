@@ -27,10 +27,10 @@
 #include "scripted_prompter.h"
 #include "test_support.h"
 
-// The main window run offscreen against a real FTP server on 127.0.0.1, with the site of
-// ftp_site.h on disk (user u, password secret, login directory /home/u) and every message and
-// dialog scripted.
-class FtpMainWindowTest : public ::testing::Test {
+// The main window run offscreen against a real FTP or SFTP server on 127.0.0.1 (those of
+// FtpServerTest), with the site of ftp_site.h on disk (user u, password secret, login directory
+// /home/u) and every message and dialog scripted.
+class FtpMainWindowTest : public FtpServerTest {
 protected:
     using D = CVantorDlg;
     using L = CFtpLoginDlg;
@@ -45,7 +45,7 @@ protected:
         bool createNew = false;
     };
 
-    FtpMainWindowTest() : site(sandbox.Scratch() + "site") {
+    FtpMainWindowTest() {
         sandbox.CopyShippedData();
         sandbox.WriteSettings();
     }
@@ -60,8 +60,6 @@ protected:
         if (!server) ADD_FAILURE() << error;
         return server != nullptr;
     }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(server->Port()); }
-
     // Runs the main window with the script acting in it; closes it afterwards without asking.
     void Run(const std::function<void(D&)>& script) {
         D dlg(app);
@@ -164,9 +162,6 @@ protected:
         return items;
     }
 
-    Sandbox sandbox;
-    FtpSite site;
-    std::unique_ptr<FtpTestServer> server;
     ScriptedPrompter prompter;
     ScriptedModals modals;
     ManualTimers timers;

@@ -1,7 +1,9 @@
-// Renders the main window logged on to a local server, the Upload Location dialog and the
-// certificate question, to build/gallery/<resource id>-<name>.png.
+// Renders the main window logged on to a local server, the Upload Location dialog, the
+// certificate and host-key questions and the passphrase question, to
+// build/gallery/<resource id>-<name>.png.
 #include "ftp_main_window.h"
 #include "remote/certificate_trust_dlg.h"
+#include "remote/passphrase_dlg.h"
 #include "remote/upload_location_dlg.h"
 #include "test_certificate.h"
 
@@ -36,6 +38,17 @@ TEST_F(GalleryRemoteSite, CertificateTrust) {
     CCertificateTrustDlg dialog(
         {"ftp.example.test", 21, *certificate, certificate->Problems("ftp.example.test"), true});
     RenderToGallery(dialog, "certificate-trust");
+}
+
+TEST_F(GalleryRemoteSite, HostKeyQuestion) {
+    CCertificateTrustDlg dialog(HostKeyQuestion{"sftp.example.test", 22, "ssh-ed25519",
+                                                "SHA256:uP05uqPBcEtILLeYPJ72rt9NA+phIG/cjO9hd34RRjc"});
+    RenderToGallery(dialog, "host-key");
+}
+
+TEST_F(GalleryRemoteSite, PassphraseQuestion) {
+    CPassphraseDlg dialog(PassphraseQuestion{"/home/web/.ssh/id_ed25519"});
+    RenderToGallery(dialog, "passphrase");
 }
 
 }  // namespace
