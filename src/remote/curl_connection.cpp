@@ -189,8 +189,7 @@ void CCurlConnection::Prepare(const std::string& url, const std::vector<std::str
     // a question) a request would fail at once with "server response timeout" although the
     // server was never silent. A harmless command after a pause starts the clock afresh.
     curl_slist* commands = nullptr;
-    if (m_lastRequest &&
-        std::chrono::steady_clock::now() - *m_lastRequest >= kPauseBeforeRequest) {
+    if (m_lastRequest && std::chrono::steady_clock::now() - *m_lastRequest >= kPauseBeforeRequest) {
         for (const std::string& command : AfterPause())
             commands = curl_slist_append(commands, command.c_str());
     }

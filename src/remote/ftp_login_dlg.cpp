@@ -59,8 +59,7 @@ const DialogTemplate kTemplate{
 };
 
 // The protocol list's entries, in the order of SiteProtocol.
-constexpr const char* kProtocolNames[] = {"FTP (over TLS when the server offers it)",
-                                          "SFTP (SSH)"};
+constexpr const char* kProtocolNames[] = {"FTP (over TLS when the server offers it)", "SFTP (SSH)"};
 
 }  // namespace
 

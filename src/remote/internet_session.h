@@ -6,8 +6,8 @@
 
 #include "platform/result.h"
 #include "remote/ftp_connection.h"
-#include "remote/sftp_connection.h"
 #include "remote/ftp_timeouts.h"
+#include "remote/sftp_connection.h"
 
 // The program's one internet session: the client's name and the time-outs that every connection
 // it opens is given.

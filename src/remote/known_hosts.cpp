@@ -119,8 +119,8 @@ bool CKnownHosts::Names(const Entry& entry, const std::string& hostName) {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned length = 0;
         if (!HMAC(EVP_sha1(), entry.salt.data(), static_cast<int>(entry.salt.size()),
-                  reinterpret_cast<const unsigned char*>(hostName.data()), hostName.size(),
-                  digest, &length))
+                  reinterpret_cast<const unsigned char*>(hostName.data()), hostName.size(), digest,
+                  &length))
             return false;
         return std::string_view(reinterpret_cast<const char*>(digest), length) == entry.hash;
     }
@@ -137,9 +137,8 @@ bool CKnownHosts::Names(const Entry& entry, const std::string& hostName) {
     return named;
 }
 
-CKnownHosts::Verdict CKnownHosts::Check(const std::vector<Entry>& entries,
-                                        const std::string& host, int port,
-                                        const std::string& type, std::string_view blob) {
+CKnownHosts::Verdict CKnownHosts::Check(const std::vector<Entry>& entries, const std::string& host,
+                                        int port, const std::string& type, std::string_view blob) {
     const std::string hostName = HostName(host, port);
     bool known = false;
     bool changed = false;
@@ -168,7 +167,8 @@ std::string CKnownHosts::Fingerprint(std::string_view blob) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
     if (!EVP_Digest(blob.data(), blob.size(), digest, &length, EVP_sha256(), nullptr)) return {};
-    std::string text = EncodeBase64(std::string_view(reinterpret_cast<const char*>(digest), length));
+    std::string text =
+        EncodeBase64(std::string_view(reinterpret_cast<const char*>(digest), length));
     while (!text.empty() && text.back() == '=') text.pop_back();
     return "SHA256:" + text;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int kCancelled = -9;
     // The server's host key is not the one known for it: refused, nothing was sent.
     static constexpr int kHostKeyChanged = -10;
+    // An SFTP server refused the logon with a key file or the agent's keys.
+    static constexpr int kKeyRefused = -11;
 
     virtual ~IRemoteConnection() = default;
 

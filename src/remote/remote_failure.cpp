@@ -58,6 +58,7 @@ std::string RemoteFailure::PlainWords(const Status& failure, Operation operation
         case IRemoteConnection::kClosed:
         case IRemoteConnection::kCancelled:
         case IRemoteConnection::kHostKeyChanged:
+        case IRemoteConnection::kKeyRefused:
             return {};
         case CURLE_LOGIN_DENIED:
             return "The server refused the user name or password.";
@@ -107,8 +108,7 @@ std::string RemoteFailure::ServerWords(const std::string& text) {
     // denied (3/-31)".
     const size_t open = text.rfind(" (");
     const size_t colon = text.rfind(": ", open);
-    if (open == std::string::npos || colon == std::string::npos || !text.ends_with(")"))
-        return {};
+    if (open == std::string::npos || colon == std::string::npos || !text.ends_with(")")) return {};
     const std::string numbers = text.substr(open + 2, text.size() - open - 3);
     if (numbers.find('/') == std::string::npos ||
         numbers.find_first_not_of("0123456789/-") != std::string::npos)

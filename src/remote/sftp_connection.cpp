@@ -37,6 +37,14 @@ Result<std::unique_ptr<CSftpConnection>> CSftpConnection::Open(const Login& logi
     if (!connection->Ready()) return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
     const Status status = connection->LogOn();
     if (status) return connection;
+    if (status.code() == CURLE_LOGIN_DENIED && (login.useAgent || !login.privateKeyFile.empty()))
+        return Status::Failure(
+            kKeyRefused,
+            login.useAgent
+                ? "The server refused the user name " + login.user +
+                      " with the keys of the SSH agent (or no agent is running)."
+                : "The server refused the user name " + login.user + " with the key " +
+                      login.privateKeyFile + " (or the key file could not be read).");
     const std::optional<HostKey>& key = connection->m_offered;
     if (key && key->verdict != CKnownHosts::Verdict::kKnown &&
         status.code() == CURLE_PEER_FAILED_VERIFICATION) {

@@ -9,8 +9,9 @@
 
 // The saved sites (ftplist.dat in the program folder): the only code that knows the file's six
 // fields. The fifth field, which older lists leave empty, holds how an SFTP site logs on; a
-// value there that is not the program's own is carried along. Written atomically and readable by the user only, since it holds user names and
-// sealed passwords; a changed list is written when the object goes.
+// value there that is not the program's own is carried along. Written atomically and readable by
+// the user only, since it holds user names and sealed passwords; a changed list is written when the
+// object goes.
 class CSiteList final {
 public:
     static constexpr const char* kFileName = "ftplist.dat";

@@ -85,7 +85,8 @@ Result<std::unique_ptr<CSftpConnection>> CSiteLogon::OpenSftp(CSftpConnection::L
     const HostKeyQuestion question{login.host, login.port, offered->type, offered->Fingerprint()};
     const HostKeyQuestion::Answer answer =
         m_events.trustHostKey ? m_events.trustHostKey(question) : HostKeyQuestion::Answer{};
-    if (!answer.trust) return Status::Failure(CSftpConnection::kUntrustedCertificate, kHostKeyRefused);
+    if (!answer.trust)
+        return Status::Failure(CSftpConnection::kUntrustedCertificate, kHostKeyRefused);
     m_hostKeys.Trust(login.host, login.port, offered->type, offered->blob, answer.always);
     // A key that changes again before this second connection is not trusted, and the user is not
     // asked twice in one logon.
@@ -102,7 +103,7 @@ void CSiteLogon::Message(const std::string& text) const {
 }
 
 std::string CSiteLogon::DeriveDocumentRoot(const std::string& loginDirectory,
-                                          const std::string& rootSetting) {
+                                           const std::string& rootSetting) {
     if (rootSetting == "cmd:root") return {};
     std::string root = loginDirectory;
     if (rootSetting.empty()) return root;
@@ -113,14 +114,13 @@ std::string CSiteLogon::DeriveDocumentRoot(const std::string& loginDirectory,
     return root + rootSetting;
 }
 
-CSiteLogon::Outcome CSiteLogon::ConnectToServer(const std::string& server,
-                                                const std::string& user,
+CSiteLogon::Outcome CSiteLogon::ConnectToServer(const std::string& server, const std::string& user,
                                                 const std::string& password,
                                                 const std::string& rootSetting,
                                                 const FtpLogonInfo& sftp) {
     Outcome outcome;
-    const std::optional<FtpUrl> url = FtpUrl::ParseServerText(
-        server, sftp.protocol == SiteProtocol::kSftp ? "sftp" : "ftp");
+    const std::optional<FtpUrl> url =
+        FtpUrl::ParseServerText(server, sftp.protocol == SiteProtocol::kSftp ? "sftp" : "ftp");
     if (!url || !(url->IsFtp() || url->IsSftp()) || url->host.empty()) {
         Message(kMessageInvalidUrl);
         Status(kStatusInvalidUrl);
@@ -157,8 +157,7 @@ CSiteLogon::Outcome CSiteLogon::ConnectToServer(const std::string& server,
     outcome.documentRoot =
         DeriveDocumentRoot(loginDirectory ? *loginDirectory : std::string(), rootSetting);
     Status(std::string(url->IsSftp() ? "Connected to SFTP Server" : "Connected to FTP Server") +
-           "\r\n" + outcome.connection->SecurityLine() +
-           "\r\nLoading remote file structure...");
+           "\r\n" + outcome.connection->SecurityLine() + "\r\nLoading remote file structure...");
     return outcome;
 }
 

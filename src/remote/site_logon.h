@@ -7,9 +7,9 @@
 #include <string>
 
 #include "remote/certificate_question.h"
+#include "remote/ftp_logon_info.h"
 #include "remote/host_key_question.h"
 #include "remote/host_key_trust.h"
-#include "remote/ftp_logon_info.h"
 #include "remote/internet_session.h"
 #include "remote/trusted_certificates.h"
 
@@ -49,8 +49,7 @@ public:
         // Whether to trust an SFTP server's host key not known yet (none: it is not trusted).
         std::function<HostKeyQuestion::Answer(const HostKeyQuestion&)> trustHostKey = nullptr;
         // The passphrase of a private key; nothing when the user cancels.
-        std::function<std::optional<std::string>(const PassphraseQuestion&)> passphrase =
-            nullptr;
+        std::function<std::optional<std::string>(const PassphraseQuestion&)> passphrase = nullptr;
     };
 
     // What a logon did.

@@ -85,10 +85,8 @@ public:
     // Null when the server could not be started; error says why.
     static std::unique_ptr<FtpTestServer> StartPyftpdlib(const Options& options,
                                                          std::string& error);
-    static std::unique_ptr<FtpTestServer> StartSshd(const SshdOptions& options,
-                                                    std::string& error);
-    static std::unique_ptr<FtpTestServer> StartSftp(const SftpOptions& options,
-                                                    std::string& error);
+    static std::unique_ptr<FtpTestServer> StartSshd(const SshdOptions& options, std::string& error);
+    static std::unique_ptr<FtpTestServer> StartSftp(const SftpOptions& options, std::string& error);
     static std::unique_ptr<FtpTestServer> StartVsftpd(const VsftpdOptions& options,
                                                       std::string& error);
     static std::unique_ptr<FtpTestServer> StartVsftpd(const std::string& root,
@@ -144,7 +142,6 @@ inline std::string ScriptPath(const char* name = "pyftpd_server.py") {
 
 inline constexpr const char* kSshd = "/usr/sbin/sshd";
 
-
 inline int FreeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return 0;
@@ -180,14 +177,13 @@ inline QString Q(const std::string& text) {
 }  // namespace ftp_test_detail
 
 // Makes a key pair with ssh-keygen (Ed25519; a passphrase when given): path and path.pub.
-inline bool MakeSshKey(const std::string& path, const std::string& passphrase,
-                       std::string& error) {
+inline bool MakeSshKey(const std::string& path, const std::string& passphrase, std::string& error) {
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".pub");
     QProcess keygen;
-    keygen.start("ssh-keygen", {"-q", "-t", "ed25519", "-C", "", "-N",
-                                QString::fromStdString(passphrase), "-f",
-                                QString::fromStdString(path)});
+    keygen.start("ssh-keygen",
+                 {"-q", "-t", "ed25519", "-C", "", "-N", QString::fromStdString(passphrase), "-f",
+                  QString::fromStdString(path)});
     if (!keygen.waitForFinished(ftp_test_detail::kStartMilliseconds) || keygen.exitCode() != 0) {
         error = "ssh-keygen failed: " + keygen.readAllStandardError().toStdString();
         return false;
@@ -273,15 +269,22 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartSftp(const SftpOptions
                                                                std::string& error) {
     using namespace ftp_test_detail;
     std::unique_ptr<FtpTestServer> server(new FtpTestServer);
-    QStringList arguments{Q(ScriptPath("sftp_server.py")), "--root",   Q(options.root),
-                          "--user",                        "u",        "--password",
-                          "secret",                        "--home",   "/home/u",
-                          "--host-key",                    Q(options.hostKey)};
+    QStringList arguments{Q(ScriptPath("sftp_server.py")),
+                          "--root",
+                          Q(options.root),
+                          "--user",
+                          "u",
+                          "--password",
+                          "secret",
+                          "--home",
+                          "/home/u",
+                          "--host-key",
+                          Q(options.hostKey)};
     if (!options.freezeOn.empty()) arguments << "--freeze-on" << Q(options.freezeOn);
     if (options.port) arguments << "--port" << QString::number(options.port);
     if (!options.denyWrite.empty()) arguments << "--deny-write" << Q(options.denyWrite);
-    server->m_port =
-        StartReadyServer(server->m_process, arguments, "the SFTP server", kStartMilliseconds, error);
+    server->m_port = StartReadyServer(server->m_process, arguments, "the SFTP server",
+                                      kStartMilliseconds, error);
     if (server->m_port == 0) return nullptr;
     return server;
 }

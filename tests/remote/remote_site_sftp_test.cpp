@@ -33,9 +33,8 @@ protected:
     // Trusts the test server's host key for good, as an earlier logon would have.
     void TrustHostKey(const std::string& blob) {
         std::filesystem::create_directories(sandbox.Scratch() + "config");
-        WriteBytes(OwnKnownHosts(),
-                   "[127.0.0.1]:" + std::to_string(server->Port()) + " ssh-ed25519 " +
-                       EncodeBase64(blob) + "\n");
+        WriteBytes(OwnKnownHosts(), "[127.0.0.1]:" + std::to_string(server->Port()) +
+                                        " ssh-ed25519 " + EncodeBase64(blob) + "\n");
     }
     void LogOnTrusted(const FtpLogonInfo& info) {
         TrustHostKey(keys.Blob());
@@ -57,7 +56,8 @@ TEST_F(RemoteSiteSftpTest, TheHostKeyIsAskedAboutBeforeTheLoginAndKeptWhenTruste
     EXPECT_EQ(asked.type, "ssh-ed25519");
     // The fingerprint as ssh-keygen prints it.
     QProcess keygen;
-    keygen.start("ssh-keygen", {"-l", "-E", "sha256", "-f", QString::fromStdString(keys.HostKey())});
+    keygen.start("ssh-keygen",
+                 {"-l", "-E", "sha256", "-f", QString::fromStdString(keys.HostKey())});
     ASSERT_TRUE(keygen.waitForFinished());
     const std::string printed = keygen.readAllStandardOutput().toStdString();
     EXPECT_TRUE(asked.fingerprint.starts_with("SHA256:"));
@@ -111,6 +111,22 @@ TEST_F(RemoteSiteSftpTest, AChangedHostKeyIsRefusedWithNothingSent) {
     EXPECT_EQ(server->ProtocolLog().find("publickey"), std::string::npos) << server->ProtocolLog();
 }
 
+// A key the server does not know is refused with words that name the key, not a password.
+TEST_F(RemoteSiteSftpTest, ARefusedKeyIsNamed) {
+    ASSERT_TRUE(StartSshd());
+    std::string error;
+    ASSERT_TRUE(MakeSshKey(keys.Path("stranger"), "", error)) << error;
+    TrustHostKey(keys.Blob());
+    FtpLogonInfo info = KeyInfo();
+    info.strKeyFile = keys.Path("stranger");
+    LogOn(info);
+    EXPECT_FALSE(driver.state.loggedOn);
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_EQ(driver.messages[0].text, "The server refused the user name " + OwnUser() +
+                                           " with the key " + keys.Path("stranger") +
+                                           " (or the key file could not be read).");
+}
+
 // A key with a passphrase: the user is asked for it; Cancel ends the logon quietly, the right
 // passphrase logs on. It is not kept anywhere.
 TEST_F(RemoteSiteSftpTest, APassphraseIsAskedForAndNeverKept) {
@@ -147,8 +163,8 @@ TEST_F(RemoteSiteSftpTest, PasswordLogonListsUploadsAndDownloadsAsOverFtp) {
     LogOn(PasswordInfo("docs"));
     ASSERT_TRUE(driver.state.loggedOn);
     EXPECT_EQ(driver.tree.front(), "root /home/u/docs");
-    EXPECT_EQ(driver.ChildrenOf({}), (Lines{"b 1", "a 1", ".order 2", "logo.gif 2", "index.htm 3",
-                                            "robots.txt 7"}));
+    EXPECT_EQ(driver.ChildrenOf({}),
+              (Lines{"b 1", "a 1", ".order 2", "logo.gif 2", "index.htm 3", "robots.txt 7"}));
     List({"a"});
     EXPECT_FALSE(driver.ChildrenOf({"a"}).empty());
 

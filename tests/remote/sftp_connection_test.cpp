@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <filesystem>
 #include <thread>
 
@@ -106,9 +108,9 @@ TEST_F(SftpConnectionTest, ListsUploadsWithReplaceAndDownloadsOverSshd) {
 
     Lines status;
     const std::string bytes = "User-agent: *\r\nDisallow: /sftp/\r\n";
-    const Status sent = CRobotsTransfer::Upload(*sftp, bytes, site.Root() + "/home/u/docs",
-                                                "robots.txt",
-                                                [&](const std::string& line) { status.push_back(line); });
+    const Status sent =
+        CRobotsTransfer::Upload(*sftp, bytes, site.Root() + "/home/u/docs", "robots.txt",
+                                [&](const std::string& line) { status.push_back(line); });
     ASSERT_TRUE(sent) << sent.text();
     EXPECT_EQ(status, Lines{"The server would not rename over robots.txt: the old file was moved "
                             "aside for a moment."});
@@ -139,13 +141,49 @@ TEST_F(SftpConnectionTest, PasswordLoginsAndAWrongPassword) {
     EXPECT_EQ(wrong.status().code(), CURLE_LOGIN_DENIED) << wrong.status().text();
 }
 
-// A key with a passphrase logs on with it, not without it.
+// A key with a passphrase logs on with it, not without it; the refusal names the key.
 TEST_F(SftpConnectionTest, AKeyWithAPassphrase) {
     ASSERT_TRUE(StartSshd("open sesame"));
     EXPECT_TRUE(OpenTrusted(KeyLogin("open sesame")));
     const Result<std::unique_ptr<CSftpConnection>> without = Open(KeyLogin());
     EXPECT_FALSE(without);
-    EXPECT_EQ(without.status().code(), CURLE_LOGIN_DENIED) << without.status().text();
+    EXPECT_EQ(without.status().code(), IRemoteConnection::kKeyRefused) << without.status().text();
+    EXPECT_EQ(without.status().text(), "The server refused the user name " + OwnUser() +
+                                           " with the key " + keys.UserKey() +
+                                           " (or the key file could not be read).");
+}
+
+// The running SSH agent (SSH_AUTH_SOCK) logs on with the keys it holds; without the right one
+// the server refuses.
+TEST_F(SftpConnectionTest, TheAgentsKeys) {
+    ASSERT_TRUE(StartSshd());
+    const QString socket = QString::fromStdString(sandbox.Scratch() + "agent.sock");
+    QProcess agent;
+    agent.start("ssh-agent", {"-D", "-a", socket});
+    // The agent says where it listens once it does.
+    ASSERT_TRUE(agent.waitForReadyRead(10000)) << agent.errorString().toStdString();
+    const QByteArray previous = qgetenv("SSH_AUTH_SOCK");
+    qputenv("SSH_AUTH_SOCK", socket.toLocal8Bit());
+    const auto run = [](const QStringList& arguments) {
+        QProcess add;
+        add.start("ssh-add", arguments);
+        return add.waitForFinished(10000) && add.exitCode() == 0;
+    };
+    CSftpConnection::Login login{"127.0.0.1", server->Port(), OwnUser(), ""};
+    login.useAgent = true;
+    trust.Trust("127.0.0.1", server->Port(), "ssh-ed25519", HostKeyBlob(), false);
+    const Result<std::unique_ptr<CSftpConnection>> empty = Open(login);
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.status().code(), IRemoteConnection::kKeyRefused) << empty.status().text();
+    EXPECT_TRUE(run({QString::fromStdString(keys.UserKey())}));
+    const Result<std::unique_ptr<CSftpConnection>> held = Open(login);
+    EXPECT_TRUE(held) << held.status().text();
+    if (previous.isNull())
+        qunsetenv("SSH_AUTH_SOCK");
+    else
+        qputenv("SSH_AUTH_SOCK", previous);
+    agent.kill();
+    agent.waitForFinished();
 }
 
 // The time-outs measure the server's silence only, also over SFTP: a request after a pause

@@ -222,8 +222,9 @@ TEST_F(SiteListTest, AnSftpSiteKeepsItsProtocolKeyFileAndAgentInTheReservedField
     SavedSite foreign = Site("foreign", "b", "", false);
     sites.RememberSite(foreign);
     sites.Flush();
-    EXPECT_NE(sandbox.ReadFile("ftplist.dat").find(Line({"b", "", "false", "1@", "theirs", "foreign"})),
-              std::string::npos);
+    EXPECT_NE(
+        sandbox.ReadFile("ftplist.dat").find(Line({"b", "", "false", "1@", "theirs", "foreign"})),
+        std::string::npos);
 
     // A key path with every byte that could end a field, a line or a value.
     SavedSite sftp = Site("sftp.example", "c", "", false);

@@ -41,8 +41,9 @@ TEST_F(GalleryRemoteSite, CertificateTrust) {
 }
 
 TEST_F(GalleryRemoteSite, HostKeyQuestion) {
-    CCertificateTrustDlg dialog(HostKeyQuestion{"sftp.example.test", 22, "ssh-ed25519",
-                                                "SHA256:uP05uqPBcEtILLeYPJ72rt9NA+phIG/cjO9hd34RRjc"});
+    CCertificateTrustDlg dialog(
+        HostKeyQuestion{"sftp.example.test", 22, "ssh-ed25519",
+                        "SHA256:uP05uqPBcEtILLeYPJ72rt9NA+phIG/cjO9hd34RRjc"});
     RenderToGallery(dialog, "host-key");
 }
 

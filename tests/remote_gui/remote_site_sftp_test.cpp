@@ -9,8 +9,8 @@
 #include "ftp_main_window.h"
 #include "remote/certificate_trust_dlg.h"
 #include "remote/passphrase_dlg.h"
-#include "remote/upload_location_dlg.h"
 #include "remote/robots_transfer.h"
+#include "remote/upload_location_dlg.h"
 #include "rules/robots_writer.h"
 
 namespace {
