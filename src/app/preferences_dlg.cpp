@@ -1,6 +1,10 @@
 #include "app/preferences_dlg.h"
 
+#include <string>
+
 #include "app/app_state.h"
+#include "platform/prompter.h"
+#include "platform/strings.h"
 #include "ui/help_launcher.h"
 #include "ui/help_location.h"
 #include "ui/icons.h"
@@ -13,20 +17,22 @@ const DialogTemplate kTemplate{
     CPreferencesDlg::kIdd,
     "Preferences",
     285,
-    121,
+    135,
     kDlgCentered,
     {
-        {kIdStatic, Ctl::GroupBox, "FTP Options", 7, 7, 212, 33},
+        {kIdStatic, Ctl::GroupBox, "FTP Options", 7, 7, 212, 47},
         {CPreferencesDlg::kIdSortDirs, Ctl::CheckBox, "Sort directories and documents separately",
          14, 22, 201, 9},
-        {kIdStatic, Ctl::GroupBox, "Help Files Location", 7, 58, 271, 56},
+        {kIdStatic, Ctl::Label, "&Site history: versions kept per site", 14, 37, 130, 9},
+        {CPreferencesDlg::kIdHistoryVersions, Ctl::Edit, "", 148, 35, 40, 12, kAutoHScroll},
+        {kIdStatic, Ctl::GroupBox, "Help Files Location", 7, 72, 271, 56},
         // The two radio buttons stand together in the table so that they form one group.
         {CPreferencesDlg::kIdHelpFromDisk, Ctl::RadioButton, "&View Documentation off hard drive.",
-         13, 71, 188, 11, kGroup},
+         13, 85, 188, 11, kGroup},
         {CPreferencesDlg::kIdHelpFromInternet, Ctl::RadioButton, "View Documenation off &Internet",
-         13, 99, 192, 13},
-        {kIdStatic, Ctl::Label, "Location:", 19, 86, 31, 8},
-        {CPreferencesDlg::kIdHelpFolder, Ctl::Edit, "", 54, 84, 198, 12, kAutoHScroll},
+         13, 113, 192, 13},
+        {kIdStatic, Ctl::Label, "Location:", 19, 100, 31, 8},
+        {CPreferencesDlg::kIdHelpFolder, Ctl::Edit, "", 54, 98, 198, 12, kAutoHScroll},
         {kIdOk, Ctl::DefPushButton, "OK", 228, 7, 50, 14},
         {kIdCancel, Ctl::PushButton, "Cancel", 228, 24, 50, 14},
         {CPreferencesDlg::kIdHelp, Ctl::PushButton, "&Help", 228, 42, 50, 14},
@@ -58,6 +64,7 @@ bool CPreferencesDlg::OnInitDialog() {
     OnHelpSource();
     m_bSortDirs = m_app.Settings().SortDirs() ? 1 : 0;
     CheckDlgButton(kIdSortDirs, m_bSortDirs != 0);
+    SetDlgItemText(kIdHistoryVersions, std::to_string(m_app.Settings().HistoryVersionsKept()));
     return true;
 }
 
@@ -66,8 +73,21 @@ void CPreferencesDlg::OnHelpSource() {
 }
 
 void CPreferencesDlg::OnOK() {
-    m_bSortDirs = IsDlgButtonChecked(kIdSortDirs) ? 1 : 0;
     VantorSettings& settings = m_app.Settings();
+    const std::string versions = Trim(GetDlgItemText(kIdHistoryVersions));
+    const bool digitsOnly = !versions.empty() && versions.size() <= 6 &&
+                            versions.find_first_not_of("0123456789") == std::string::npos;
+    const int kept = digitsOnly ? std::stoi(versions) : 0;
+    if (kept < 1 || kept > VantorSettings::kMaxVersionsKept) {
+        ShowMessageBox(this,
+                       "Enter the number of versions the site history keeps per site, from 1 to " +
+                           std::to_string(VantorSettings::kMaxVersionsKept) + ".",
+                       "Preferences", MbIcon::Exclamation, MbButtons::Ok);
+        SetFocusTo(kIdHistoryVersions);
+        return;
+    }
+    settings.SetHistoryVersionsKept(kept);
+    m_bSortDirs = IsDlgButtonChecked(kIdSortDirs) ? 1 : 0;
     settings.SetSortDirs(m_bSortDirs != 0);
     m_app.m_bSortDirs = m_bSortDirs != 0;
     if (IsDlgButtonChecked(kIdHelpFromDisk)) {

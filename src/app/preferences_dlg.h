@@ -5,7 +5,8 @@
 class CAppState;
 
 // The user's preferences: whether the remote tree sorts directories and documents separately,
-// and where help pages come from (a folder or the help site).
+// how many versions the site history keeps per site, and where help pages come from (a folder or
+// the help site).
 class CPreferencesDlg final : public ui::CDialog {
     Q_OBJECT
 
@@ -16,6 +17,7 @@ public:
     static constexpr int kIdHelpFromInternet = 1060;
     static constexpr int kIdHelpFolder = 1061;
     static constexpr int kIdHelp = 1035;
+    static constexpr int kIdHistoryVersions = 1082;
 
     explicit CPreferencesDlg(CAppState& app, QWidget* parent = nullptr);
 

@@ -6,14 +6,15 @@
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/app_state.h"
 #include "app/remote_site_host.h"
+#include "platform/program_directory.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "remote/certificate_trust_dlg.h"
-#include "platform/program_directory.h"
 #include "remote/doc_root_list.h"
 #include "remote/ftp_login_dlg.h"
 #include "remote/passphrase_dlg.h"
@@ -23,6 +24,7 @@
 #include "remote/robots_transfer.h"
 #include "remote/upload_location_dlg.h"
 #include "rules/document.h"
+#include "rules/rule_commands.h"
 #include "rules/document_file.h"
 #include "rules/robots_writer.h"
 #include "ui/dialog.h"
@@ -34,8 +36,30 @@ CRemoteSiteCtrl::CRemoteSiteCtrl(IRemoteSiteHost& host, CAppState& app)
       m_seal(app.Settings().Folder()),
       m_site(std::make_unique<CRemoteSite>(
           CRemoteSite::Setup{app.ProgramDirectory(), &app.Settings(), UserSshKnownHosts(),
-                             app.Settings().Folder() + "known_hosts", app.Temp()},
+                             app.Settings().Folder() + "known_hosts", app.Temp(),
+                             FtpTimeouts{}, "Vantor SE", HistoryFolder()},
           *this, *this)) {}
+
+std::string CRemoteSiteCtrl::HistoryFolder() { return UserDataFolder() + "history/"; }
+
+CSiteHistory CRemoteSiteCtrl::History() const {
+    return CSiteHistory(HistoryFolder(), m_app.Settings().HistoryVersionsKept());
+}
+
+std::optional<CSiteHistory::Site> CRemoteSiteCtrl::LoggedOnSite() const {
+    if (!State().loggedOn) return std::nullopt;
+    return HistorySiteOf(m_historyLogon, {});
+}
+
+void CRemoteSiteCtrl::Restore(const CSiteHistory::Site& site, std::string bytes) {
+    const RemoteSiteState& state = State();
+    if (!state.connected || state.IsTransferring() || state.IsLoggingOn()) return;
+    m_site->StatusLine("Restoring the robots.txt of " + site.Text() + "...");
+    // The answer belongs to no document: the document keeps its origin.
+    m_nUploadDocument = std::numeric_limits<unsigned long long>::max();
+    m_site->SetHistoryLimit(m_app.Settings().HistoryVersionsKept());
+    m_site->Upload(std::move(bytes), site.Origin());
+}
 
 CRemoteSiteCtrl::~CRemoteSiteCtrl() {
     m_site.reset();
@@ -141,6 +165,9 @@ void CRemoteSiteCtrl::OnLogon() {
     if (info.bCreateNew) m_host.NewDocument();
     m_host.ClearStatusArea();
     m_site->SetSortedListings(m_app.m_bSortDirs);
+    m_historyLogon = {};
+    m_historyLogon.strServer = info.strServer;
+    m_historyLogon.protocol = info.protocol;
     m_site->Logon(info);
 }
 
@@ -172,10 +199,7 @@ void CRemoteSiteCtrl::OnAddRemotePath() {
                                  : RulePathOf(CRemoteTreeCtrl::TextsBelowRoot(item),
                                               CRemoteTreeCtrl::PictureOf(item) == kPictureFolder);
     if (path.empty()) return;
-    CDocument& document = m_host.Document();
-    document.Rules().AddPathUnique(path, -1);
-    document.Rules().CommitAgentList();
-    document.MarkModified();
+    CRuleCommands(m_host.Document()).AddPath(path);
     m_host.RefreshControls();
 }
 
@@ -194,6 +218,7 @@ void CRemoteSiteCtrl::OnUploadRobots() {
                                                      document.Generate("\n"));
     m_site->StatusLine("Robot Exclusion File Generated.\r\nUploading to Server...");
     m_nUploadDocument = document.Generation();
+    m_site->SetHistoryLimit(m_app.Settings().HistoryVersionsKept());
     m_site->Upload(std::move(bytes), document.Origin());
 }
 

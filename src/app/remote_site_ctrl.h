@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "remote/password_seal.h"
 #include "remote/remote_site.h"
 #include "remote/remote_site_observer.h"
+#include "remote/site_history.h"
 
 class CAppState;
 class CRemoteTreeCtrl;
@@ -49,6 +51,14 @@ public:
 
     // The group's buttons follow the site's state and the document.
     void UpdateControls();
+
+    // The site history the uploads keep, with the versions kept per site as the user chose.
+    CSiteHistory History() const;
+    // The server logged on to (protocol, host and port; no path), nothing while logged off.
+    std::optional<CSiteHistory::Site> LoggedOnSite() const;
+    // Uploads a kept version to where it was kept from, through the same replace as any upload;
+    // the document and its origin stay as they are.
+    void Restore(const CSiteHistory::Site& site, std::string bytes);
     // "Remote FTP Site:  <server>" while logged on.
     std::string Caption() const;
 
@@ -74,12 +84,13 @@ public:
     void AskUploadLocation(const UploadLocationQuestion& question,
                            Reply<UploadChoice> reply) override;
     void AskDocumentRoot(const std::string& name, Reply<bool> reply) override;
-    void AskHostKey(const HostKeyQuestion& question,
-                    Reply<HostKeyQuestion::Answer> reply) override;
+    void AskHostKey(const HostKeyQuestion& question, Reply<HostKeyQuestion::Answer> reply) override;
     void AskPassphrase(const PassphraseQuestion& question,
                        Reply<std::optional<std::string>> reply) override;
 
 private:
+    // Where the site history is kept: in the user's data folder.
+    static std::string HistoryFolder();
     bool OnListRequested(std::vector<std::string> textsBelowRoot);
     void OnRemoteFileDoubleClicked();
     // The padlock shows how the connection is protected, for as long as the logon lasts.
@@ -91,6 +102,8 @@ private:
     CRemoteTreeCtrl* m_tree = nullptr;
     // The document an upload was asked for: its answer goes to that document only.
     unsigned long long m_nUploadDocument = 0;
+    // The server text and protocol of the last logon, which name its site in the history.
+    FtpLogonInfo m_historyLogon;
     // Declared last, so it goes first: its worker may still report to this object.
     std::unique_ptr<CRemoteSite> m_site;
 };

@@ -1,14 +1,19 @@
 #include "app/vantor_dlg.h"
 
+#include <QAction>
 #include <QCursor>
-#include <optional>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QUndoStack>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/app_state.h"
 #include "app/header_editor_dlg.h"
 #include "app/preferences_dlg.h"
+#include "app/site_history_dlg.h"
 #include "app/source_editor_dlg.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
@@ -43,8 +48,10 @@ const MenuTemplate kMainMenu{
         Popup("&File", {Item(D::kCmdFileNew, "&New"), Separator(), Item(D::kCmdFileOpen, "&Open"),
                         Item(D::kCmdFileSave, "&Save"), Item(D::kCmdFileSaveAs, "Save &As"),
                         Separator(), Item(D::kCmdVerifySource, "&Verify Source"),
-                        Item(D::kCmdCompareLive, "Compare with &Live Site..."), Separator(),
+                        Item(D::kCmdCompareLive, "Compare with &Live Site..."),
+                        Item(D::kCmdSiteHistory, "Site &History..."), Separator(),
                         Item(D::kCmdExit, "E&xit")}),
+        Popup("&Edit", {Item(D::kCmdUndo, "&Undo"), Item(D::kCmdRedo, "&Redo")}),
         Popup("&Robots", {Item(D::kCmdRemoveItem, "&Remove Item"),
                           Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
                           Item(D::kCmdRobotManager, "Robot &Manager"), Separator(),
@@ -115,6 +122,9 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kCmdRemoveItem, Notify::Clicked, &D::OnRemove},
     {kIdClear, Notify::Clicked, &D::OnClear},
     {kCmdClearDisallowList, Notify::Clicked, &D::OnClearDisallowList},
+    {kCmdUndo, Notify::Clicked, &D::OnUndo},
+    {kCmdRedo, Notify::Clicked, &D::OnRedo},
+    {kCmdSiteHistory, Notify::Clicked, &D::OnSiteHistory},
     {kIdAgentList, Notify::SelChange, &D::OnAgentChanged},
     {kIdAgentPicker, Notify::Clicked, &D::OnAgentPicker},
     {kCmdExit, Notify::Clicked, &D::OnExit},
@@ -177,6 +187,18 @@ bool CVantorDlg::OnInitDialog() {
 
     m_agents.SetDatabaseNumber(CAgentList::kKnownRobots);
     RuleStore().SetDatabase(CAgentList::kKnownRobots);
+
+    if (QAction* undo = MenuAction(kCmdUndo))
+        undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    if (QAction* redo = MenuAction(kCmdRedo))
+        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                            QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QUndoStack& stack = m_document.UndoStack();
+    for (const auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(&stack, changed, this, [this] { UpdateUndoMenu(); });
+    for (const auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(&stack, changed, this, [this] { UpdateUndoMenu(); });
+    UpdateUndoMenu();
     UpdateTitle();
     return true;
 }
@@ -339,6 +361,54 @@ void CVantorDlg::OnClearDisallowList() {
     UpdateControls();
 }
 
+void CVantorDlg::OnUndo() {
+    if (m_document.UndoStack().canUndo()) m_document.UndoStack().undo();
+}
+
+void CVantorDlg::OnRedo() {
+    if (m_document.UndoStack().canRedo()) m_document.UndoStack().redo();
+}
+
+void CVantorDlg::UpdateUndoMenu() {
+    const QUndoStack& stack = m_document.UndoStack();
+    // A "&" in a path is shown as itself, not taken for the entry's access key.
+    const auto entry = [](const char* verb, const QString& step) {
+        return step.isEmpty() ? QString(verb)
+                              : QString(verb) + ' ' + QString(step).replace('&', "&&");
+    };
+    if (QAction* undo = MenuAction(kCmdUndo)) {
+        undo->setText(entry("&Undo", stack.canUndo() ? stack.undoText() : QString()));
+        undo->setEnabled(stack.canUndo());
+    }
+    if (QAction* redo = MenuAction(kCmdRedo)) {
+        redo->setText(entry("&Redo", stack.canRedo() ? stack.redoText() : QString()));
+        redo->setEnabled(stack.canRedo());
+    }
+}
+
+void CVantorDlg::EditRestored(const std::string& agent, int database, const std::string& select) {
+    // The agent whose rules came back is selected again; the working list shows them already.
+    // An agent listed by another robot database brings that database back.
+    if (FindAgentEntry(agent) < 0 && !m_agents.ShowUsedOnly() &&
+        database != m_agents.DatabaseNumber() && m_agents.SwitchTo(database)) {
+        RuleStore().SetDatabase(database);
+        FillAgentList();
+    }
+    const int entry = FindAgentEntry(agent);
+    if (entry >= 0 && !m_agents.ShowUsedOnly())
+        ListSetCurSel(kIdAgentList, entry);
+    else
+        RefreshAgentList();
+    const auto& list = RuleStore().WorkingList();
+    const auto at = std::find(list.begin(), list.end(), select);
+    if (!select.empty() && at != list.end()) {
+        const int position = static_cast<int>(at - list.begin());
+        ListSetCurSel(kIdDisallowList, position);
+        ListEnsureVisible(kIdDisallowList, position);
+    }
+    UpdateControls();
+}
+
 // ---- The agent list and its picker
 
 void CVantorDlg::FillAgentList() {
@@ -355,6 +425,14 @@ void CVantorDlg::FillAgentList() {
 std::string CVantorDlg::SelectedUserAgent() {
     const int selected = ListGetCurSel(kIdAgentList);
     return m_agents.UserAgentOf(selected >= 0 ? ListGetItemData(kIdAgentList, selected) : -1);
+}
+
+int CVantorDlg::FindAgentEntry(const std::string& agent) {
+    const std::string wanted = Trim(agent);
+    for (int i = 0; !wanted.empty() && i < ListGetCount(kIdAgentList); ++i)
+        if (EqualsNoCase(Trim(m_agents.UserAgentOf(ListGetItemData(kIdAgentList, i))), wanted))
+            return i;
+    return -1;
 }
 
 void CVantorDlg::SelectFirstAgent() {
@@ -619,6 +697,41 @@ void CVantorDlg::OnCompareLive() {
     dialog.m_strAddress = address;
     dialog.DoModal();
     if (!dialog.m_strChecked.empty()) m_app.Settings().SetLiveCheckAddress(dialog.m_strChecked);
+}
+
+void CVantorDlg::OnSiteHistory() {
+    const CSiteHistory history = m_site->History();
+    CSiteHistoryDlg dialog(history, m_document.Generate("\n"), m_site->LoggedOnSite(), this);
+    if (dialog.DoModal() != kIdOk || dialog.m_choice == CSiteHistoryDlg::Choice::kNone) return;
+    std::string bytes;
+    if (!CSiteHistory::Read(dialog.m_version, bytes)) {
+        ShowMessageBox(this, "The version cannot be read from " + dialog.m_version.file + ".",
+                       "Vantor", MbIcon::Exclamation, MbButtons::Ok);
+        return;
+    }
+    if (dialog.m_choice == CSiteHistoryDlg::Choice::kRestore) {
+        m_site->Restore(dialog.m_site, std::move(bytes));
+        return;
+    }
+    if (!QuerySaveChanges()) return;
+    // Opened as a download is: from a copy in the temporary folder, named as the remote file,
+    // and the next upload goes where the version was kept from.
+    const std::string copy = m_app.Temp().CreateFile("bot");
+    std::string error;
+    if (copy.empty() || !WriteFileReplacing(copy, bytes, 0600, &error)) {
+        ShowMessageBox(this, "The version cannot be copied to the temporary folder " +
+                                 m_app.Temp().Path() + ". " + error,
+                       "Vantor", MbIcon::Exclamation, MbButtons::Ok);
+        if (!copy.empty()) std::remove(copy.c_str());
+        return;
+    }
+    LoadRobotsFile(copy);
+    std::remove(copy.c_str());
+    m_document.SetOrigin(dialog.m_site.Origin());
+    m_document.SetPath(document_file::kRemoteFileName);
+    AppendStatusLine("Opened the " + std::string(CSiteHistory::KindText(dialog.m_version.kind)) +
+                     " version of " + dialog.m_version.TimeText() + " of " +
+                     dialog.m_site.Text() + ".");
 }
 
 void CVantorDlg::OfferLiveCheck() {

@@ -48,6 +48,9 @@ public:
     static constexpr int kCmdFileSaveAs = 32787;
     static constexpr int kCmdVerifySource = 32788;
     static constexpr int kCmdCompareLive = 32802;
+    static constexpr int kCmdSiteHistory = 32803;
+    static constexpr int kCmdUndo = 57643;
+    static constexpr int kCmdRedo = 57644;
     static constexpr int kCmdExit = 1002;
     static constexpr int kCmdRemoveItem = 32778;
     static constexpr int kCmdClearDisallowList = 32779;
@@ -116,6 +119,7 @@ protected:
     void DocumentStateChanged() override;
     void GrantAdmin() override;
     void PathRefused(const std::string& path) override;
+    void EditRestored(const std::string& agent, int database, const std::string& select) override;
 
 private:
     // Rule editing.
@@ -124,11 +128,17 @@ private:
     void OnRemove();
     void OnClear();
     void OnClearDisallowList();
+    void OnUndo();
+    void OnRedo();
+    // The Undo and Redo entries name the step they take and are enabled when there is one.
+    void UpdateUndoMenu();
 
     // The agent list and its picker.
     void OnAgentChanged();
     // The user agent of the selected entry of the agent list; empty when none is selected.
     std::string SelectedUserAgent();
+    // The entry of the agent list that holds agent (letter case aside), -1 when none does.
+    int FindAgentEntry(const std::string& agent);
     // Selects entry 0 and makes its agent the current one, committing nothing.
     void SelectFirstAgent();
     void OnAgentPicker();
@@ -154,6 +164,7 @@ private:
     void OnFileSaveAs();
     void OnVerifySource();
     void OnCompareLive();
+    void OnSiteHistory();
     void OnHomePage();
 
     // The FTP site.

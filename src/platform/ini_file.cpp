@@ -392,6 +392,54 @@ void IniFile::DeleteSection(std::string_view section) {
     MarkChanged(pos);
 }
 
+IniFile::SavedSection IniFile::SaveSection(std::string_view section) {
+    Revalidate();
+    SavedSection saved;
+    saved.name = std::string(section);
+    std::string storage;
+    const auto it = m_sectionIndex.find(StoredName(section, storage));
+    if (it == m_sectionIndex.end()) return saved;
+    const Section& s = *m_sections[it->second];
+    saved.present = true;
+    saved.position = it->second;
+    saved.name = s.name;
+    saved.lines.reserve(s.Entries().size());
+    for (const Entry& e : s.Entries())
+        saved.lines.push_back({std::string(s.Key(e)), std::string(s.Value(e)), e.raw});
+    return saved;
+}
+
+void IniFile::RestoreSections(std::span<const SavedSection> saved) {
+    Revalidate();
+    // Every section saved goes first; those that existed then come back in the order of their
+    // old places, so each finds the sections before it where they were.
+    size_t firstChanged = m_sections.size();
+    for (const SavedSection& one : saved) {
+        std::string storage;
+        const auto it = m_sectionIndex.find(StoredName(one.name, storage));
+        if (it == m_sectionIndex.end()) continue;
+        firstChanged = std::min(firstChanged, it->second);
+        m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+        ReindexSections();
+    }
+    std::vector<const SavedSection*> present;
+    for (const SavedSection& one : saved)
+        if (one.present) present.push_back(&one);
+    std::sort(present.begin(), present.end(),
+              [](const SavedSection* a, const SavedSection* b) { return a->position < b->position; });
+    for (const SavedSection* one : present) {
+        auto section = std::make_unique<Section>();
+        section->name = one->name;
+        for (const SavedSection::SavedLine& line : one->lines)
+            section->AddUnchecked(line.key, line.value, line.raw);
+        const size_t at = std::min(one->position, m_sections.size());
+        m_sections.insert(m_sections.begin() + static_cast<std::ptrdiff_t>(at), std::move(section));
+        firstChanged = std::min(firstChanged, at);
+    }
+    ReindexSections();
+    if (!saved.empty()) MarkChanged(firstChanged);
+}
+
 std::vector<std::string> IniFile::SectionNames() {
     Revalidate();
     std::vector<std::string> names;

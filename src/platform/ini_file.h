@@ -45,6 +45,26 @@ public:
     std::vector<std::string> SectionNames();
     bool HasSection(std::string_view section);
 
+    // A section as it stood, its lines and its place among the others, kept to be put back
+    // (an edit undone); a section that did not exist is kept as absent.
+    struct SavedSection {
+        struct SavedLine {
+            std::string key;
+            std::string value;
+            bool raw = false;
+            bool operator==(const SavedLine&) const = default;
+        };
+        std::string name;  // as asked for
+        bool present = false;
+        size_t position = 0;
+        std::vector<SavedLine> lines;
+        bool operator==(const SavedSection&) const = default;
+    };
+    SavedSection SaveSection(std::string_view section);
+    // Puts saved sections back: each takes the lines and the place it had, and one saved absent
+    // is removed. Sections saved together come back in the order they had, around the others.
+    void RestoreSections(std::span<const SavedSection> saved);
+
     // Within a batch the file on disk is looked at once, not for every read: a reader that goes
     // through thousands of keys in one go holds one.
     class Batch final {

@@ -65,11 +65,23 @@ std::string ResolveProgramDirectory(const std::string& home, const std::string& 
     return WithSlash(user);
 }
 
+namespace {
+
+std::string PerUserDataFolder() {
+    return FromDisplayText(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           "/vantor");
+}
+
+}  // namespace
+
 std::string GetProgramDirectory() {
-    return ResolveProgramDirectory(
-        qEnvironmentVariable("VANTOR_HOME").toStdString(), GetExecutableDirectory(),
-        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vantor")
-            .toStdString());
+    return ResolveProgramDirectory(qEnvironmentVariable("VANTOR_HOME").toStdString(),
+                                   GetExecutableDirectory(), PerUserDataFolder());
+}
+
+std::string UserDataFolder() {
+    const QString home = qEnvironmentVariable("VANTOR_HOME");
+    return home.isEmpty() ? PerUserDataFolder() + "/" : WithSlash(home);
 }
 
 std::string UserSshFolder() {

@@ -16,6 +16,11 @@ std::string GetProgramDirectory();
 std::string ResolveProgramDirectory(const std::string& home, const std::string& exeDir,
                                     const std::string& userDataDir);
 
+// The user's own data folder, ending in "/": VANTOR_HOME when it is set, else the per-user data
+// folder ($XDG_DATA_HOME/vantor/). Unlike the program directory it is never the executable's
+// folder: what the user's work leaves (the site history) stays with the user.
+std::string UserDataFolder();
+
 // The folder of the running executable, ending in "/".
 std::string GetExecutableDirectory();
 

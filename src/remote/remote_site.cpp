@@ -6,13 +6,13 @@
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
 #include "remote/ftp_connection.h"
-#include "remote/site_logon.h"
 #include "remote/internet_session.h"
 #include "remote/remote_failure.h"
 #include "remote/remote_lister.h"
 #include "remote/remote_tree_rules.h"
 #include "remote/robots_transfer.h"
 #include "remote/site_event_queue.h"
+#include "remote/site_logon.h"
 
 std::string RemoteSecurity::Description() const {
     if (!IsEncrypted()) return protocol + ", not encrypted";
@@ -116,6 +116,7 @@ void CRemoteSite::Upload(std::string bytes, RemoteOrigin origin) {
     job.task = RemoteTask::kUpload;
     job.bytes = std::move(bytes);
     job.origin = std::move(origin);
+    job.historyLimit = m_historyLimit;
     Enqueue(std::move(job));
 }
 
@@ -420,14 +421,18 @@ void CRemoteSite::DoUpload(const Job& job) {
         origin.directory = m_strDocRoot;
     }
     const std::string& name = origin.fileName;
+    const std::string remoteDirectory = CRobotsTransfer::RootDirectory(origin.directory);
+    const std::string remotePath =
+        remoteDirectory + (remoteDirectory.ends_with('/') ? "" : "/") + name;
+    if (m_connection) KeepLiveFile(job, remotePath);
     Status("Creating/Updating " + name + " in " + origin.directory);
     ::Status sent = ::Status::Failure(IRemoteConnection::kClosed, "The FTP connection is closed.");
     if (m_connection)
-        sent = CRobotsTransfer::Upload(*m_connection, job.bytes,
-                                       CRobotsTransfer::RootDirectory(origin.directory), name,
+        sent = CRobotsTransfer::Upload(*m_connection, job.bytes, remoteDirectory, name,
                                        [this](const std::string& line) { Status(line); });
     if (sent) {
         Status("Done. " + name + " uploaded to " + origin.directory + ".");
+        KeepUploadedFile(job, remotePath);
         result.outcome = UploadResult::Outcome::kSent;
     } else if (sent.code() != IRemoteConnection::kCancelled) {
         Status("ERROR: " + RemoteFailure::OneLine(sent, RemoteFailure::Operation::kUpload));
@@ -438,10 +443,56 @@ void CRemoteSite::DoUpload(const Job& job) {
     Tell([result](IRemoteSiteObserver& observer) { observer.UploadEnded(result); });
 }
 
+void CRemoteSite::KeepLiveFile(const Job& job, const std::string& path) {
+    if (m_setup.historyFolder.empty()) return;
+    const std::optional<CSiteHistory::Site> site = HistorySiteOf(m_logon, path);
+    if (!site) return;
+    const std::string temporary = m_setup.temp.CreateFile("bot");
+    if (temporary.empty()) {
+        Status("No live robots.txt was kept before the upload: no temporary file can be made in " +
+               m_setup.temp.Path() + ".");
+        return;
+    }
+    ::Status fetched = m_connection->GetFile(path, temporary, CRobotsTransfer::kMaxDownloadBytes);
+    std::string bytes;
+    if (fetched && !ReadWholeFile(temporary, bytes))
+        fetched =
+            ::Status::Failure(IRemoteConnection::kLocalFile, "The downloaded file cannot be read.");
+    std::remove(temporary.c_str());
+    if (!fetched) {
+        // Most often there is no live file yet; the upload goes on either way.
+        if (fetched.code() != IRemoteConnection::kCancelled)
+            Status("No live robots.txt was kept before the upload: " +
+                   RemoteFailure::OneLine(fetched, RemoteFailure::Operation::kDownload));
+        return;
+    }
+    const Result<CSiteHistory::Version> kept =
+        CSiteHistory(m_setup.historyFolder, job.historyLimit)
+            .Keep(*site, CSiteHistory::Kind::kLiveBeforeUpload, bytes, CSiteHistory::NowMs());
+    if (!kept)
+        Status("The live robots.txt could not be kept in the site history: " +
+               kept.status().text());
+}
+
+void CRemoteSite::KeepUploadedFile(const Job& job, const std::string& path) {
+    if (m_setup.historyFolder.empty()) return;
+    const std::optional<CSiteHistory::Site> site = HistorySiteOf(m_logon, path);
+    if (!site) return;
+    const Result<CSiteHistory::Version> kept =
+        CSiteHistory(m_setup.historyFolder, job.historyLimit)
+            .Keep(*site, CSiteHistory::Kind::kUploaded, job.bytes, CSiteHistory::NowMs());
+    if (kept)
+        Status(CSiteHistory::KeptLine(*kept));
+    else
+        Status("The uploaded robots.txt could not be kept in the site history: " +
+               kept.status().text());
+}
+
 void CRemoteSite::DoDownload(const Job& job) {
     DownloadResult result;
     const std::string temporary = m_setup.temp.CreateFile("bot");
-    ::Status fetched = ::Status::Failure(IRemoteConnection::kClosed, "The FTP connection is closed.");
+    ::Status fetched =
+        ::Status::Failure(IRemoteConnection::kClosed, "The FTP connection is closed.");
     if (temporary.empty()) {
         fetched = ::Status::Failure(IRemoteConnection::kLocalFile,
                                     "No temporary file can be made in " + m_setup.temp.Path());

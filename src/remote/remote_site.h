@@ -14,6 +14,7 @@
 #include "remote/ftp_timeouts.h"
 #include "remote/host_key_trust.h"
 #include "remote/remote_site_observer.h"
+#include "remote/site_history.h"
 #include "remote/trusted_certificates.h"
 #include "rules/remote_origin.h"
 
@@ -43,6 +44,9 @@ public:
         TempFolder temp;
         FtpTimeouts timeouts = {};
         std::string agent = "Vantor SE";
+        // The site history: an upload keeps the live file it replaces and the file it sends
+        // there. Empty: nothing is kept.
+        std::string historyFolder = {};
     };
 
     CRemoteSite(Setup setup, IRemoteSiteObserver& observer, IRemoteSiteQuestions& questions);
@@ -74,6 +78,8 @@ public:
     void SetSortedListings(bool sorted) { m_bSorted = sorted; }
     // The time-outs of the connections opened from now on.
     void SetTimeouts(const FtpTimeouts& timeouts) { m_timeouts = timeouts; }
+    // The versions the site history keeps per site, for the uploads given from now on.
+    void SetHistoryLimit(int limit) { m_historyLimit = limit; }
     // A status line from the UI thread, shown after every line the worker made before it.
     void StatusLine(std::string line);
 
@@ -90,6 +96,7 @@ private:
         std::string bytes;
         RemoteOrigin origin;
         std::string name;
+        int historyLimit = 0;
     };
     class Question;
 
@@ -107,6 +114,11 @@ private:
     void DoList(const Job& job);
     void DoUpload(const Job& job);
     void DoDownload(const Job& job);
+    // Keeps the live file at path in the site history before an upload replaces it; the status
+    // area says when it cannot.
+    void KeepLiveFile(const Job& job, const std::string& path);
+    // Keeps the bytes an upload sent to path; the status area names the version kept.
+    void KeepUploadedFile(const Job& job, const std::string& path);
     // Connects with the logon settings, shows the root and walks down its path; false when no
     // connection could be opened.
     bool ConnectAndShow(const Job& job);
@@ -132,6 +144,7 @@ private:
     RemoteSiteState m_state;
     bool m_bSorted = true;
     FtpTimeouts m_timeouts;
+    int m_historyLimit = CSiteHistory::kDefaultLimit;
 
     // Shared with the worker.
     std::mutex m_mutex;

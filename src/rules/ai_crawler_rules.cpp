@@ -73,6 +73,17 @@ CAiCrawlerRules::State CAiCrawlerRules::StateOf(const std::string& agent) {
 
 CAiCrawlerRules::Outcome CAiCrawlerRules::Apply(const std::vector<Block>& block,
                                                 const std::vector<std::string>& unblock) {
+    // One step of the undo stack, over every agent named.
+    std::vector<std::string> agents;
+    for (const Block& b : block) agents.push_back(b.agent);
+    agents.insert(agents.end(), unblock.begin(), unblock.end());
+    Outcome outcome;
+    m_document.Edit("Block AI Crawlers", [&] { outcome = ApplyNow(block, unblock); }, {}, agents);
+    return outcome;
+}
+
+CAiCrawlerRules::Outcome CAiCrawlerRules::ApplyNow(const std::vector<Block>& block,
+                                                   const std::vector<std::string>& unblock) {
     CRuleStore& rules = m_document.Rules();
     CSessionFile& session = rules.Session();
     // From here on the session file alone holds every agent's rules.

@@ -53,7 +53,8 @@ public:
     // Checked agents get "Disallow: /": an agent without rules a section of its own, one with
     // rules has them replaced by it or keeps them with "Disallow: /" added, as answered.
     // Un-checked agents lose their section when it is exactly "Disallow: /"; any other rules stay.
-    // The document is marked modified when anything changed.
+    // The document is marked modified when anything changed; the change is one step of its undo
+    // stack.
     Outcome Apply(const std::vector<Block>& block, const std::vector<std::string>& unblock);
 
     // The question for a checked agent that already has rules (Yes replaces, No keeps).
@@ -62,6 +63,8 @@ public:
     static std::vector<std::string> OutcomeLines(const Outcome& outcome);
 
 private:
+    Outcome ApplyNow(const std::vector<Block>& block, const std::vector<std::string>& unblock);
+
     CDocument& m_document;
     std::string m_programDirectory;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QUndoStack>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,22 @@ public:
     const CRuleStore& Rules() const { return m_rules; }
     const CHeaderTemplate& Header() const { return m_header; }
     IDocumentObserver* Observer() const { return m_observer; }
+
+    // The edits of the rules, each one step that Undo takes back. New and Open clear it; Save
+    // marks the state saved, and the modified flag follows it: undone back to that state, the
+    // document is unmodified again.
+    QUndoStack& UndoStack() { return m_undo; }
+    // What the window selects in the working list once an edit is undone (before) or redone
+    // (after); empty: nothing.
+    struct EditSelection {
+        std::string before;
+        std::string after;
+    };
+    // Makes change, a change of the rules, one step of the undo stack named text ("Remove
+    // /private/"). It may change the list on show and the rules of otherAgents; the step brings
+    // the agent on show back. Nothing is recorded when the rules come out as they were.
+    void Edit(const std::string& text, const std::function<void()>& change,
+              EditSelection selection = {}, std::span<const std::string> otherAgents = {});
 
     // The document's file: empty while untitled.
     const std::string& Path() const { return m_strDocPath; }
@@ -70,4 +89,7 @@ private:
     bool m_bModified = false;
     RemoteOrigin m_origin;
     unsigned long long m_nGeneration = 0;
+    QUndoStack m_undo;
+    // An edit is being recorded: its own change of the modified flag is the stack's.
+    bool m_bEditing = false;
 };

@@ -24,4 +24,10 @@ public:
     // A path was refused because exactly that text is already in the working list: the window
     // tells the user (CRuleStore::DuplicateMessage).
     virtual void PathRefused(const std::string& path) = 0;
+    // An edit was undone or redone: the rules of agent are back as they were, its list is the
+    // working list, and select (when not empty) is the path to select in it. database: the robot
+    // database that listed the agent when the edit was made.
+    virtual void EditRestored(const std::string& agent, int database, const std::string& select) {
+        (void)agent, (void)database, (void)select;
+    }
 };

@@ -52,13 +52,17 @@ void CRuleCommands::Add(const std::string& typed) {
     const std::string text = Trim(typed);
     if (text.empty() || RunHiddenCommand(text)) return;
     if (text == "xtn-snb") m_nEggStep = m_nEggStep == 3 ? 4 : 0;
-    m_document.Rules().AddPathUnique(WithLeadingSlash(text), -1);
-    m_document.Rules().CommitAgentList();
-    m_document.MarkModified();
+    const std::string path = WithLeadingSlash(text);
+    m_document.Edit("Add " + path, [&] {
+        m_document.Rules().AddPathUnique(path, -1);
+        m_document.Rules().CommitAgentList();
+        m_document.MarkModified();
+    }, {{}, path});
     if (IDocumentObserver* observer = m_document.Observer()) observer->UpdateControls();
 }
 
 void CRuleCommands::AddPathList(std::string text) {
+    std::vector<std::string> paths;
     for (;;) {
         const size_t cr = text.find('\r');
         std::string line;
@@ -71,11 +75,24 @@ void CRuleCommands::AddPathList(std::string text) {
             line = std::move(text);
             text.clear();
         }
-        m_document.Rules().AddPathUnique(WithLeadingSlash(line), -1);
+        paths.push_back(WithLeadingSlash(line));
         if (cr == std::string::npos) break;
     }
-    m_document.Rules().CommitAgentList();
-    m_document.MarkModified();
+    const std::string name = paths.size() == 1 ? "Add " + paths[0]
+                                               : "Add " + std::to_string(paths.size()) + " Paths";
+    m_document.Edit(name, [&] {
+        for (const std::string& path : paths) m_document.Rules().AddPathUnique(path, -1);
+        m_document.Rules().CommitAgentList();
+        m_document.MarkModified();
+    }, {{}, paths.empty() ? std::string() : paths[0]});
+}
+
+void CRuleCommands::AddPath(const std::string& path) {
+    m_document.Edit("Add " + path, [&] {
+        m_document.Rules().AddPathUnique(path, -1);
+        m_document.Rules().CommitAgentList();
+        m_document.MarkModified();
+    }, {{}, path});
 }
 
 int CRuleCommands::FindNoCase(const std::string& text) const {
@@ -86,22 +103,38 @@ int CRuleCommands::FindNoCase(const std::string& text) const {
 }
 
 void CRuleCommands::Replace(int position, const std::string& text) {
-    m_document.Rules().RemovePath(position);
-    m_document.Rules().AddPathUnique(text, position);
-    m_document.MarkModified();
+    const auto& list = m_document.Rules().WorkingList();
+    if (position < 0 || position >= static_cast<int>(list.size())) return;
+    const std::string old = list[static_cast<size_t>(position)];
+    m_document.Edit("Modify " + old, [&] {
+        m_document.Rules().RemovePath(position);
+        m_document.Rules().AddPathUnique(text, position);
+        m_document.MarkModified();
+    }, {old, text});
     if (IDocumentObserver* observer = m_document.Observer()) observer->UpdateControls();
 }
 
 void CRuleCommands::Remove(int position) {
-    m_document.Rules().RemovePath(position);
-    m_document.MarkModified();
-    if (m_document.Rules().WorkingList().empty()) m_document.Rules().ForgetAgent(m_document.Rules().CurrentAgent());
+    const auto& list = m_document.Rules().WorkingList();
+    if (position < 0 || position >= static_cast<int>(list.size())) return;
+    const std::string old = list[static_cast<size_t>(position)];
+    m_document.Edit("Remove " + old, [&] {
+        CRuleStore& rules = m_document.Rules();
+        rules.RemovePath(position);
+        m_document.MarkModified();
+        if (rules.WorkingList().empty()) rules.ForgetAgent(rules.CurrentAgent());
+    }, {old, {}});
 }
 
 void CRuleCommands::Clear() {
-    m_document.Rules().ClearWorkingList();
-    m_document.Rules().ForgetAgent(m_document.Rules().CurrentAgent());
-    m_document.MarkModified();
+    const auto& list = m_document.Rules().WorkingList();
+    const std::string first = list.empty() ? std::string() : list.front();
+    m_document.Edit("Clear Disallow List", [&] {
+        CRuleStore& rules = m_document.Rules();
+        rules.ClearWorkingList();
+        rules.ForgetAgent(rules.CurrentAgent());
+        m_document.MarkModified();
+    }, {first, {}});
 }
 
 void CRuleCommands::OnAboutClosed() {

@@ -7,7 +7,8 @@ class IDocumentObserver;
 
 // What the main window's rule editing commands do to the working list, the document and the
 // status area once the user has answered their dialogs: the Add text with its hidden commands,
-// several paths at once, Modify, Remove and Clear, and the joke sequence.
+// several paths at once, Modify, Remove and Clear, and the joke sequence. Each edit is one step of
+// the document's undo stack.
 class CRuleCommands final {
 public:
     // document: the open document; its observer shows the status lines and grants the
@@ -23,6 +24,8 @@ public:
     // Every line of text is added as a path ("/" in front when missing); a duplicate is refused
     // with its message and the other lines go on.
     void AddPathList(std::string text);
+    // A path chosen in the remote tree ("<<<"), added as it is; a duplicate is refused.
+    void AddPath(const std::string& path);
     // The first entry equal to text without regard to letter case; -1 when there is none.
     int FindNoCase(const std::string& text) const;
     // Modify: the entry at position becomes text, as typed, at the same position.

@@ -158,6 +158,20 @@ std::vector<std::string> CSessionFile::DocumentLines() {
     return std::vector<std::string>(rules.kept.begin(), rules.kept.end());
 }
 
+CSessionFile::Snapshot CSessionFile::Save(std::span<const std::string> agents) {
+    Snapshot snapshot;
+    for (const std::string& agent : agents) {
+        IniFile::SavedSection saved = m_file.SaveSection(SectionOf(agent));
+        const bool seen = std::any_of(
+            snapshot.sections.begin(), snapshot.sections.end(),
+            [&](const IniFile::SavedSection& s) { return EqualsNoCase(s.name, saved.name); });
+        if (!seen) snapshot.sections.push_back(std::move(saved));
+    }
+    return snapshot;
+}
+
+void CSessionFile::Restore(const Snapshot& snapshot) { m_file.RestoreSections(snapshot.sections); }
+
 void CSessionFile::Forget(std::string_view agent) {
     const std::string section = SectionOf(agent);
     if (m_file.GetInt(section, kKeptCount, -1) >= 0 ||

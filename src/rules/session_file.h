@@ -60,6 +60,15 @@ public:
     void Forget(std::string_view agent);
     // Drops the agent's kept lines, its stored list staying: rules the user chose to replace.
     void DropKeptLines(std::string_view agent);
+    // The sections of some agents as they stand, to be put back by Restore: an edit undone.
+    struct Snapshot {
+        std::vector<IniFile::SavedSection> sections;
+        bool operator==(const Snapshot&) const = default;
+    };
+    // agents: each once, without regard to letter case.
+    Snapshot Save(std::span<const std::string> agents);
+    // The agents' sections become as saved, in the places they had.
+    void Restore(const Snapshot& snapshot);
     // Replaces every section with a robots.txt being read.
     class Loader;
     // Forgets every agent and deletes the file (the next flush creates it again).

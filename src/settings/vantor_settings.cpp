@@ -1,5 +1,7 @@
 #include "settings/vantor_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Values directly under the program's key have no section.
@@ -14,6 +16,8 @@ constexpr std::string_view kAddress = "Address";
 constexpr std::string_view kFileDialogs = "FileDialogs";
 constexpr std::string_view kLastFolder = "LastFolder";
 constexpr std::string_view kTrustedCertificates = "TrustedCertificates";
+constexpr std::string_view kSiteHistory = "SiteHistory";
+constexpr std::string_view kVersionsKept = "VersionsKept";
 
 }  // namespace
 
@@ -25,6 +29,15 @@ bool VantorSettings::SortDirs() const {
 
 void VantorSettings::SetSortDirs(bool sorted) {
     m_store.WriteInt(kTop, kSortDirs, sorted ? 1 : 0);
+}
+
+int VantorSettings::HistoryVersionsKept() const {
+    return std::clamp(m_store.GetInt(kSiteHistory, kVersionsKept, kDefaultVersionsKept), 1,
+                      kMaxVersionsKept);
+}
+
+void VantorSettings::SetHistoryVersionsKept(int versions) {
+    m_store.WriteInt(kSiteHistory, kVersionsKept, std::clamp(versions, 1, kMaxVersionsKept));
 }
 
 std::string VantorSettings::HelpPath() const {

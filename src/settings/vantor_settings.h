@@ -7,7 +7,7 @@
 
 // vantor's per-user settings, each value named here and nowhere else: the remote tree's order,
 // the help location, the saved site picked last, the site checked last, the folder of the last
-// file dialog and the server certificates trusted for good.
+// file dialog, the server certificates trusted for good and the versions the site history keeps.
 class VantorSettings final {
 public:
     // The current user's store unless the caller (a test) gives another.
@@ -16,6 +16,12 @@ public:
     // Whether the remote tree lists directories before documents (on unless set otherwise).
     bool SortDirs() const;
     void SetSortDirs(bool sorted);
+
+    // The versions of robots.txt the site history keeps per site (1 to kMaxVersionsKept).
+    static constexpr int kDefaultVersionsKept = 100;
+    static constexpr int kMaxVersionsKept = 10000;
+    int HistoryVersionsKept() const;
+    void SetHistoryVersionsKept(int versions);
 
     // The help location as the user last chose it: a folder, or the help site's address.
     std::string HelpPath() const;

@@ -1,5 +1,6 @@
 #include "web/robots_comparison.h"
 
+#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -146,11 +147,11 @@ private:
 
 void AddSection(std::vector<std::string>& lines, const std::vector<std::string>& titles,
                 const std::vector<std::string>& onlyLive,
-                const std::vector<std::string>& onlyDocument) {
+                const std::vector<std::string>& onlyDocument, std::string_view other) {
     if (!lines.empty()) lines.emplace_back();
     lines.insert(lines.end(), titles.begin(), titles.end());
     if (!onlyLive.empty()) {
-        lines.emplace_back("  Only in the live file:");
+        lines.push_back("  Only in " + std::string(other) + ":");
         for (const std::string& line : onlyLive) lines.push_back("    " + line);
     }
     if (!onlyDocument.empty()) {
@@ -224,8 +225,13 @@ RobotsComparison CompareRobots(std::string_view live, std::string_view document)
     return comparison;
 }
 
-std::vector<std::string> RobotsComparison::ReportLines() const {
-    if (Matches()) return {kMatches};
+std::vector<std::string> RobotsComparison::ReportLines(std::string_view other) const {
+    if (Matches()) {
+        if (other == "the live file") return {kMatches};
+        std::string line = std::string(other) + " matches your document.";
+        line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+        return {line};
+    }
     std::vector<std::string> lines;
     for (const Section& section : sections) {
         std::vector<std::string> titles;
@@ -233,14 +239,15 @@ std::vector<std::string> RobotsComparison::ReportLines() const {
         for (const std::string& agent : section.agents) {
             titles.push_back("User-agent: " + agent);
             if (!section.inDocument)
-                titles.back() += "  (only in the live file)";
+                titles.back() += "  (only in " + std::string(other) + ")";
             else if (!section.inLive)
                 titles.back() += "  (only in your document)";
         }
-        AddSection(lines, titles, section.onlyLive, section.onlyDocument);
+        AddSection(lines, titles, section.onlyLive, section.onlyDocument, other);
     }
     if (!siteLinesOnlyLive.empty() || !siteLinesOnlyDocument.empty())
-        AddSection(lines, {"Sitemap and Host lines"}, siteLinesOnlyLive, siteLinesOnlyDocument);
+        AddSection(lines, {"Sitemap and Host lines"}, siteLinesOnlyLive, siteLinesOnlyDocument,
+                   other);
     if (cut) {
         lines.emplace_back();
         lines.push_back("More differences follow: only the first " + std::to_string(kMaxLines) +

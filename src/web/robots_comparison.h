@@ -43,7 +43,8 @@ struct RobotsComparison {
                !cut;
     }
     // The differences as lines for the user to read; kMatches alone when there is none.
-    std::vector<std::string> ReportLines() const;
+    // other: what the first file compared is called ("the live file", "this version").
+    std::vector<std::string> ReportLines(std::string_view other = "the live file") const;
 };
 
 RobotsComparison CompareRobots(std::string_view live, std::string_view document);

@@ -6,6 +6,8 @@
 #include "platform/user_settings.h"
 #include "sandbox.h"
 #include "scripted_modals.h"
+#include "scripted_prompter.h"
+#include "settings/vantor_settings.h"
 #include "ui/help_location.h"
 
 namespace {
@@ -87,6 +89,34 @@ TEST_F(PreferencesTest, OkWritesTheSettingsAndChangesTheLocationAtOnce) {
         EXPECT_EQ(app.m_bSortDirs, !c.fromDisk);
         EXPECT_EQ(settings.GetInt("", "SortDirs", -1), c.fromDisk ? 0 : 1);
     }
+}
+
+// The versions kept per site: shown from the setting, written on OK; a number out of range keeps
+// the dialog open with a message and writes nothing.
+TEST_F(PreferencesTest, TheSiteHistoryKeepsTheNumberOfVersionsTyped) {
+    ScriptedPrompter prompter;
+    Run([&](P& d) {
+        EXPECT_EQ(d.GetDlgItemText(P::kIdHistoryVersions), "100");
+        for (const char* typed : {"0", "", "12x", "10001", "99999999999"}) {
+            prompter.Expect({&d,
+                             "Enter the number of versions the site history keeps per site, "
+                             "from 1 to 10000.",
+                             "Preferences", MbIcon::Exclamation, MbButtons::Ok},
+                            kIdOk);
+            d.SetDlgItemText(P::kIdHistoryVersions, typed);
+            d.ClickDlgItem(kIdOk);
+            EXPECT_FALSE(d.IsEnded()) << typed;
+        }
+        d.SetDlgItemText(P::kIdHistoryVersions, " 25 ");
+        d.ClickDlgItem(kIdOk);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    prompter.Verify();
+    EXPECT_EQ(VantorSettings(settings).HistoryVersionsKept(), 25);
+    Run([&](P& d) {
+        EXPECT_EQ(d.GetDlgItemText(P::kIdHistoryVersions), "25");
+        d.ClickDlgItem(kIdCancel);
+    });
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
 
         EXPECT_EQ(MenuOutline(d),
                   "&File: &New - &Open &Save Save &As - &Verify Source "
-                  "Compare with &Live Site... - E&xit;"
+                  "Compare with &Live Site... Site &History... - E&xit;"
+                  "&Edit: &Undo &Redo;"
                   "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL... "
                   "Block &AI Crawlers...;"
                   "&Preferences: &Edit Header - &Options;"
@@ -223,7 +224,7 @@ TEST_F(VantorDlgTest, ModifyRefusesAnyLetterCaseAndKeepsTheLastEntryLastAndSelec
         EXPECT_EQ(Shown(d), (Lines{"/a", "/b", "/d "})) << "the new text is used as typed";
         EXPECT_EQ(d.ListGetCurSel(D::kIdDisallowList), 2);
         EXPECT_TRUE(d.Document().IsModified());
-        EXPECT_EQ(StoredCount(d, "*"), -1) << "Modify does not commit";
+        EXPECT_EQ(StoredCount(d, "*"), 2) << "each edit stores the list, for the undo stack";
 
         d.Document().SetModified(false);
         d.ListSetCurSel(D::kIdDisallowList, 0);

@@ -20,12 +20,13 @@ protected:
     using Lines = std::vector<std::string>;
 
     CRemoteSite& Remote() {
-        if (!remote)
-            remote = std::make_unique<CRemoteSite>(
-                CRemoteSite::Setup{sandbox.Home(), &settings, "",
-                                   sandbox.Scratch() + "config/known_hosts", sandbox.Temp(),
-                                   timeouts},
-                driver, driver);
+        if (!remote) {
+            CRemoteSite::Setup setup{sandbox.Home(), &settings, "",
+                                     sandbox.Scratch() + "config/known_hosts", sandbox.Temp(),
+                                     timeouts};
+            setup.historyFolder = historyFolder;
+            remote = std::make_unique<CRemoteSite>(std::move(setup), driver, driver);
+        }
         return *remote;
     }
     static FtpLogonInfo Info(const std::string& server, const std::string& user = "u",
@@ -49,7 +50,8 @@ protected:
         Remote().List(texts);
         driver.WaitIdle(Remote());
     }
-    const UploadResult& Upload(const RemoteOrigin& origin = {}, const std::string& bytes = kRobotsBytes) {
+    const UploadResult& Upload(const RemoteOrigin& origin = {},
+                               const std::string& bytes = kRobotsBytes) {
         Remote().Upload(bytes, origin);
         driver.WaitIdle(Remote());
         return driver.uploads.back();
@@ -71,5 +73,7 @@ protected:
     SiteDriver driver;
     VantorSettings settings = sandbox.Settings();
     FtpTimeouts timeouts{5, 5, 5};
+    // Where uploads keep the site history; empty: none is kept.
+    std::string historyFolder;
     std::unique_ptr<CRemoteSite> remote;
 };

@@ -113,6 +113,15 @@ protected:
 
     // Every line of the status area.
     static Lines StatusLines(D& d) { return SplitStatusText(d.GetDlgItemText(D::kIdStatus)); }
+    // The "Done." line of an upload that ended well, which the line naming the version the site
+    // history kept follows.
+    static std::string UploadDoneLine(D& d) {
+        const Lines lines = StatusLines(d);
+        if (lines.size() < 2) return {};
+        EXPECT_TRUE(lines.back().starts_with("Kept in the site history: the uploaded version of "))
+            << lines.back();
+        return lines[lines.size() - 2];
+    }
     // The status lines from the first one equal to first (all of them when it is not there).
     static Lines LinesFrom(D& d, const std::string& first, int occurrence = 1) {
         const Lines lines = StatusLines(d);

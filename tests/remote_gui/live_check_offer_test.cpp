@@ -29,7 +29,7 @@ TEST_F(FtpMainWindowTest, AnUploadOffersTheLiveCheckInOneClick) {
         modals.Expect<CUploadLocationDlg>(
             [](CUploadLocationDlg& u) { u.ClickDlgItem(CUploadLocationDlg::kIdDocumentRoot); });
         Click(d, D::kIdUpload);
-        ASSERT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to /home/u.");
+        ASSERT_EQ(UploadDoneLine(d), "Done. robots.txt uploaded to /home/u.");
         EXPECT_FALSE(offer->isHidden());
         EXPECT_TRUE(offer->isEnabled());
         // Also checks that a screen reader finds the button with its name and role.

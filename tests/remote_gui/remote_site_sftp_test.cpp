@@ -95,7 +95,7 @@ TEST_F(RemoteSiteSftpWindowTest, APasswordLogonAsksAboutTheHostKeyAndUploads) {
         modals.Expect<CUploadLocationDlg>(
             [](CUploadLocationDlg& u) { u.ClickDlgItem(CUploadLocationDlg::kIdCurrentDirectory); });
         Click(d, D::kIdUpload);
-        EXPECT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to /home/u/docs.");
+        EXPECT_EQ(UploadDoneLine(d), "Done. robots.txt uploaded to /home/u/docs.");
         EXPECT_EQ(site.Read("home/u/docs/robots.txt"),
                   CRobotsTransfer::UploadBytes(CRobotsWriter::GetCreatedWithComment(),
                                                d.Document().Generate("\n")));

@@ -110,7 +110,7 @@ TEST_F(RemoteSiteTlsTest, TheCertificateIsAskedAboutBeforeThePasswordAndRemember
         d.Document().MarkModified();
         d.UpdateControls();
         Click(d, D::kIdUpload);
-        EXPECT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to " + site.Root() + ".")
+        EXPECT_EQ(UploadDoneLine(d), "Done. robots.txt uploaded to " + site.Root() + ".")
             << StatusLines(d).back();
         EXPECT_NE(site.Read("robots.txt").find("Disallow: /private/"), std::string::npos);
         ClickLogon(d);

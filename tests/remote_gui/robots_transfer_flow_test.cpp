@@ -86,11 +86,19 @@ TEST_F(RobotsTransferFlowTest, UploadAfterLogonAsksWhereAndGoesThere) {
             u.ClickDlgItem(U::kIdDocumentRoot);
         });
         Click(d, D::kIdUpload);
-        EXPECT_EQ(LinesFrom(d, "Preparing to upload ROBOTS.TXT file to server."),
-                  (Lines{"Preparing to upload ROBOTS.TXT file to server.",
-                         "Robot Exclusion File Generated.", "Uploading to Server...",
-                         "Creating/Updating robots.txt in /home/u",
-                         "Done. robots.txt uploaded to /home/u."}));
+        // There is no live file to keep in the site history yet; the file sent is kept.
+        Lines lines = LinesFrom(d, "Preparing to upload ROBOTS.TXT file to server.");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().starts_with("Kept in the site history: the uploaded version of "))
+            << lines.back();
+        lines.pop_back();
+        EXPECT_EQ(lines, (Lines{"Preparing to upload ROBOTS.TXT file to server.",
+                                "Robot Exclusion File Generated.", "Uploading to Server...",
+                                "No live robots.txt was kept before the upload: The file is not "
+                                "on the server. The server said: 550 /home/u/robots.txt is not "
+                                "retrievable.",
+                                "Creating/Updating robots.txt in /home/u",
+                                "Done. robots.txt uploaded to /home/u."}));
         EXPECT_EQ(site.Read("home/u/robots.txt"), Expected(d));
         for (int id : {D::kIdLogon, D::kIdAddRemote, D::kIdRemoteTree})
             EXPECT_TRUE(d.IsDlgItemEnabled(id)) << id;
@@ -123,7 +131,7 @@ TEST_F(RobotsTransferFlowTest, DownloadThenUploadBackKeepsNameAndPlace) {
 
         Edit(d);
         Click(d, D::kIdUpload);
-        EXPECT_EQ(StatusLines(d).back(), "Done. ROBOTS.TXT uploaded to /home/u/public_html.");
+        EXPECT_EQ(UploadDoneLine(d), "Done. ROBOTS.TXT uploaded to /home/u/public_html.");
         EXPECT_EQ(site.Read("home/u/public_html/ROBOTS.TXT"), Expected(d));
 
         ClickLogon(d);
@@ -182,7 +190,7 @@ TEST_F(RobotsTransferFlowTest, AnUploadClickedDuringAListingFollowsIt) {
         EXPECT_FALSE(d.IsDlgItemEnabled(D::kIdUpload)) << "one upload at a time";
         server->Continue();
         WaitIdle(d);
-        EXPECT_EQ(StatusLines(d).back(), "Done. robots.txt uploaded to /home/u/docs.");
+        EXPECT_EQ(UploadDoneLine(d), "Done. robots.txt uploaded to /home/u/docs.");
         EXPECT_EQ(site.Read("home/u/docs/robots.txt"), Expected(d));
     });
 }

@@ -107,7 +107,7 @@ TEST_F(RuleCommandsTest, ModifyKeepsThePositionAndRemovingTheLastPathForgetsTheA
     EXPECT_EQ(List(), (Lines{" /e ", "/b", "/d"})) << "the new text is used as typed";
     commands.Remove(1);
     commands.Remove(0);
-    EXPECT_EQ(StoredCount(), 2) << "Remove does not commit";
+    EXPECT_EQ(StoredCount(), 0) << "each edit stores the list, for the undo stack";
     commands.Remove(0);
     EXPECT_EQ(StoredCount(), -1) << "an emptied list does not come back from the session file";
     store.AddPathUnique("/x");

@@ -81,6 +81,9 @@ public:
     void DocumentStateChanged() override { ++stateChanges; }
     void GrantAdmin() override { admin = true; }
     void PathRefused(const std::string& path) override { refused.push_back(path); }
+    void EditRestored(const std::string& agent, int, const std::string& select) override {
+        restored.emplace_back(agent, select);
+    }
 
     // The status lines that are not process report lines ("::...").
     std::vector<std::string> PlainStatus() const {
@@ -93,6 +96,8 @@ public:
     std::vector<std::string> shown;
     std::vector<std::string> status;
     std::vector<std::string> refused;
+    // Each edit undone or redone: the agent shown and the path to select.
+    std::vector<std::pair<std::string, std::string>> restored;
     int updates = 0;
     int stateChanges = 0;
     bool admin = false;
