@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "platform/atomic_file.h"
+#include "platform/strings.h"
 #include "rules/robots_checker.h"
 #include "rules/robots_matcher.h"
 
@@ -14,7 +15,7 @@ constexpr const char* kUsage =
 
 bool ReadRobotsFile(const std::string& path, std::string& text, std::ostream& err) {
     if (ReadWholeFile(path, text)) return true;
-    err << "vantor: cannot read " << path << "\n";
+    err << "vantor: cannot read " << EscapeControls(path) << "\n";
     return false;
 }
 
@@ -27,8 +28,9 @@ int Test(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const RobotsVerdict verdict = matcher.Test(args[2], args[i]);
         if (!verdict.allowed) status = kSomeDisallowed;
         // Tab-separated, so that scripts can cut the fields apart.
-        out << (verdict.allowed ? "allowed" : "disallowed") << '\t' << args[i] << '\t'
-            << verdict.RuleText() << '\n';
+        // Text from the file or the command line never reaches the terminal raw.
+        out << (verdict.allowed ? "allowed" : "disallowed") << '\t' << EscapeControls(args[i])
+            << '\t' << EscapeControls(verdict.RuleText()) << '\n';
     }
     return status;
 }
@@ -37,7 +39,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     std::string bytes;
     if (!ReadRobotsFile(args[1], bytes, err)) return kUnusable;
     const std::vector<RobotsFinding> findings = CheckRobotsText(bytes);
-    for (const RobotsFinding& finding : findings) out << finding.Text() << '\n';
+    for (const RobotsFinding& finding : findings) out << EscapeControls(finding.Text()) << '\n';
     return findings.empty() ? kAllAllowed : kSomeDisallowed;
 }
 

@@ -1,6 +1,7 @@
 #include "app/site_history_dlg.h"
 
 #include "platform/prompter.h"
+#include "platform/strings.h"
 #include "ui/icons.h"
 #include "web/robots_comparison.h"
 
@@ -37,7 +38,7 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += "\r\n";
-        text += lines[i];
+        text += EscapeControls(lines[i]);
     }
     return text;
 }

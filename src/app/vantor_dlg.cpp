@@ -600,7 +600,8 @@ void ReportRobotsProblems(const std::string& path, IDocumentObserver& observer) 
     const std::vector<RobotsFinding> findings = CheckRobotsText(bytes);
     if (findings.empty()) return;
     observer.AppendStatusLine("Problems that crawlers would meet in " + path + ":");
-    for (const RobotsFinding& finding : findings) observer.AppendStatusLine(finding.Text());
+    for (const RobotsFinding& finding : findings)
+        observer.AppendStatusLine(EscapeControls(finding.Text()));
 }
 
 }  // namespace

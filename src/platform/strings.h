@@ -63,3 +63,8 @@ bool ReplaceFirst(std::string& text, std::string_view what, std::string_view wit
 std::optional<std::string> DecodeBase64(std::string_view text);
 // Base64 text with padding.
 std::string EncodeBase64(std::string_view bytes);
+
+// Text from a file or the network made safe to show on a terminal or in a field: every control
+// character (C0, DEL, and the C1 controls U+0080 to U+009F written in UTF-8) as "\xHH", so that
+// none of it can retitle, clear or otherwise drive the terminal. Other bytes stay as they are.
+std::string EscapeControls(std::string_view text);

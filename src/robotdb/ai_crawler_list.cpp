@@ -143,7 +143,13 @@ CAiCrawlerList::Loaded CAiCrawlerList::Parse(std::string_view json) {
     std::map<std::string, Crawler> byFoldedToken;
     const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        const std::string token = it.key().toStdString();
+        std::string token = it.key().toStdString();
+        // Crawlers match a User-agent line by its product token, the part before a blank
+        // ("ChatGPT Agent" names ChatGPT): that is the token written, and entries whose tokens
+        // then coincide are one crawler.
+        if (const size_t blank = token.find_first_of(" \t");
+            blank != std::string::npos && blank > 0)
+            token.resize(blank);
         if (!IsUsableToken(token) || !it.value().isObject()) {
             ++loaded.skipped;
             continue;

@@ -20,7 +20,8 @@ public:
                                             Purpose::Other};
 
     struct Crawler {
-        std::string agent;         // the user-agent token as crawlers read it in robots.txt
+        std::string agent;         // the user-agent token as crawlers read it in robots.txt:
+                                   // the list's name up to its first blank
         std::string operatorName;  // plain text, Markdown links reduced to their text
         std::string function;      // plain text
         std::string description;   // plain text; may be empty
@@ -29,7 +30,8 @@ public:
 
     struct Loaded {
         // Grouped by purpose in the order of kPurposes, each group sorted by token without
-        // regard to case; tokens that differ only in case are one crawler.
+        // regard to case; tokens that differ only in case, or only after a blank, are one
+        // crawler.
         std::vector<Crawler> crawlers;
         std::string date;    // YYYY-MM-DD; empty when the date file gives none
         std::string error;   // why the list could not be read; empty when it was

@@ -28,6 +28,31 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+const char* DirectiveName(RobotsDirective::Kind kind) {
+    switch (kind) {
+        case RobotsDirective::Kind::UserAgent:
+            return "User-agent";
+        case RobotsDirective::Kind::Allow:
+            return "Allow";
+        default:
+            return "Disallow";
+    }
+}
+
+// What Google's leniency hides: a line without ":" or a misspelt name, which Google reads as the
+// directive and other crawlers skip.
+void CheckSpelling(const RobotsDirective& d, std::vector<RobotsFinding>& findings) {
+    const std::string meant = DirectiveName(d.kind);
+    if (d.missingColon)
+        findings.push_back({d.line, "no \":\" after " + Quoted(d.name) + "; Google reads the line as " +
+                                        Quoted(meant + ": " + std::string(d.value)) +
+                                        ", other crawlers ignore it: add the \":\""});
+    if (d.misspelt)
+        findings.push_back({d.line, Quoted(d.name) + " is a misspelling of " + Quoted(meant) +
+                                        "; Google reads it as " + meant +
+                                        ", other crawlers ignore the line"});
+}
+
 }  // namespace
 
 std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
@@ -58,9 +83,16 @@ std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
     for (const RobotsDirective& d : ReadRobotsDirectives(bytes)) {
         switch (d.kind) {
             case Kind::UserAgent: {
+                CheckSpelling(d, findings);
                 if (!inAgentRun) ++group;
                 seenAgent = inAgentRun = true;
                 std::string token(ProductToken(d.value));
+                if (d.value.find_first_of(" \t") != std::string_view::npos && !token.empty() &&
+                    token != "*")
+                    findings.push_back({d.line, "the user agent " + Quoted(d.value) +
+                                                    " holds a blank; crawlers match only its "
+                                                    "product token " +
+                                                    Quoted(token)});
                 if (token.empty()) break;
                 for (char& c : token)
                     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -75,6 +107,7 @@ std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes) {
             }
             case Kind::Allow:
             case Kind::Disallow:
+                CheckSpelling(d, findings);
                 inAgentRun = false;
                 if (!seenAgent) {
                     findings.push_back(

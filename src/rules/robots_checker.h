@@ -19,6 +19,8 @@ inline constexpr size_t kRobotsReadLimit = 500 * 1024;
 
 // Checks the bytes of a robots.txt file as crawlers read them: rule paths that do not begin with
 // "/" or "*", a file beyond kRobotsReadLimit, a crawler named by several groups (which crawlers
-// merge), rules before the first User-agent line, bytes that are not UTF-8, and lines whose
-// directive no crawler knows. In line order; empty for a clean file.
+// merge), rules before the first User-agent line, bytes that are not UTF-8, lines whose
+// directive no crawler knows, lines that only Google's leniency reads (no ":", a misspelt name),
+// and user agents with a blank, of which crawlers match only the product token. In line order;
+// empty for a clean file.
 std::vector<RobotsFinding> CheckRobotsText(std::string_view bytes);

@@ -8,20 +8,6 @@
 
 namespace {
 
-RobotsDirective::Kind KindOf(std::string_view name) {
-    using Kind = RobotsDirective::Kind;
-    switch (RobotsFieldOf(name)) {
-        case RobotsField::UserAgent:
-            return Kind::UserAgent;
-        case RobotsField::Allow:
-            return Kind::Allow;
-        case RobotsField::Disallow:
-            return Kind::Disallow;
-        default:
-            return Kind::Other;
-    }
-}
-
 // Letters, "-" and "_" make a product token in RFC 9309; digits count too, since crawlers such as
 // 360Spider, MJ12bot and AI2Bot carry them in their names and would otherwise lose them (or share
 // one token, "AI", with Ai2Bot-Dolma).
@@ -30,7 +16,37 @@ bool IsTokenChar(char c) {
            c == '_';
 }
 
+bool EqualsLowerAscii(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+RobotsDirective::Kind DirectiveKindOf(std::string_view name, bool& misspelt) {
+    using Kind = RobotsDirective::Kind;
+    misspelt = false;
+    switch (RobotsFieldOf(name)) {
+        case RobotsField::UserAgent:
+            return Kind::UserAgent;
+        case RobotsField::Allow:
+            return Kind::Allow;
+        case RobotsField::Disallow:
+            return Kind::Disallow;
+        default:
+            break;
+    }
+    for (const std::string_view typo : {"useragent", "user agent"})
+        if (EqualsLowerAscii(name, typo)) return misspelt = true, Kind::UserAgent;
+    for (const std::string_view typo : {"dissallow", "dissalow", "disalow", "diasllow", "disallaw"})
+        if (EqualsLowerAscii(name, typo)) return misspelt = true, Kind::Disallow;
+    return Kind::Other;
+}
 
 void ForEachRobotsLine(std::string_view text,
                        const std::function<void(int, std::string_view, size_t)>& lineFound) {
@@ -46,13 +62,28 @@ std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text) {
             line = line.substr(0, hash);
         line = TrimView(line);
         if (line.empty()) return;
+        bool misspelt = false;
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) {
+            // "disallow /x": two words, of which the first names a directive.
+            const size_t blank = line.find_first_of(" \t");
+            if (blank != std::string_view::npos) {
+                const std::string_view name = line.substr(0, blank);
+                const std::string_view value = TrimView(line.substr(blank));
+                const RobotsDirective::Kind kind = DirectiveKindOf(name, misspelt);
+                if (value.find_first_of(" \t") == std::string_view::npos &&
+                    kind != RobotsDirective::Kind::Other) {
+                    directives.push_back({kind, name, value, number, true, misspelt});
+                    return;
+                }
+            }
             directives.push_back({RobotsDirective::Kind::NoColon, {}, line, number});
             return;
         }
         const std::string_view name = TrimView(line.substr(0, colon));
-        directives.push_back({KindOf(name), name, TrimView(line.substr(colon + 1)), number});
+        const RobotsDirective::Kind kind = DirectiveKindOf(name, misspelt);
+        directives.push_back(
+            {kind, name, TrimView(line.substr(colon + 1)), number, false, misspelt});
     });
     return directives;
 }

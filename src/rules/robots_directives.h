@@ -19,7 +19,18 @@ struct RobotsDirective {
     std::string_view name;   // empty for NoColon
     std::string_view value;  // for NoColon the whole line without its comment
     int line = 0;            // from 1
+    // Read as Google reads a line that forgot its ":": two words, the name and the value
+    // ("disallow /x").
+    bool missingColon = false;
+    // The name is a misspelling that Google reads as the directive ("useragent", "dissallow").
+    bool misspelt = false;
 };
+
+// The directive of a field name as crawlers read it: the names without regard to case of their
+// ASCII letters, and the misspellings that Google accepts for User-agent ("useragent",
+// "user agent") and Disallow ("dissallow", "dissalow", "disalow", "diasllow", "disallaw"), told in
+// misspelt.
+RobotsDirective::Kind DirectiveKindOf(std::string_view name, bool& misspelt);
 
 // Calls lineFound(number, line, offset) for every line of text: number from 1, the line without
 // its end, and the offset of its first byte in text. Lines end at LF, CR LF or a lone CR, as the
@@ -27,7 +38,9 @@ struct RobotsDirective {
 void ForEachRobotsLine(std::string_view text,
                        const std::function<void(int, std::string_view, size_t)>& lineFound);
 
-// Every line of text that holds more than white space and a comment, in file order.
+// Every line of text that holds more than white space and a comment, in file order. A line
+// without ":" that holds exactly two words, the first a directive's name, is read as that
+// directive with the second word as its value, as Google reads it.
 std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text);
 
 // The product token of a User-agent value or of a crawler's name: "*" for the value "*", else

@@ -5,6 +5,7 @@
 
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "rules/robots_directives.h"
 
 namespace {
 
@@ -30,6 +31,33 @@ bool IsName(std::string_view field, const char (&lowerName)[N]) {
     return true;
 }
 
+// Google reads a line without ":" that holds two words, the first a directive's name, as that
+// directive ("disallow /x"); a comment after them does not count. False for any other line.
+bool SplitWithoutColon(std::string_view line, std::string_view& name, std::string_view& value,
+                       RobotsField& field) {
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = TrimView(line.substr(0, hash));
+    const size_t blank = line.find_first_of(" \t");
+    if (blank == std::string_view::npos) return false;
+    name = line.substr(0, blank);
+    value = TrimView(line.substr(blank));
+    if (value.find_first_of(" \t") != std::string_view::npos) return false;
+    bool misspelt = false;
+    switch (DirectiveKindOf(name, misspelt)) {
+        case RobotsDirective::Kind::UserAgent:
+            field = RobotsField::UserAgent;
+            return true;
+        case RobotsDirective::Kind::Disallow:
+            field = RobotsField::Disallow;
+            return true;
+        case RobotsDirective::Kind::Allow:
+            field = RobotsField::Allow;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 RobotsField RobotsFieldOf(std::string_view field) {
@@ -51,14 +79,23 @@ RobotsField RobotsFieldOf(std::string_view field) {
 }
 
 std::string_view RobotsFieldNameOfLine(std::string_view line) {
+    line = TrimView(line);
     const size_t colon = line.find(':');
-    return colon == std::string_view::npos ? std::string_view() : TrimView(line.substr(0, colon));
+    if (colon != std::string_view::npos) return TrimView(line.substr(0, colon));
+    std::string_view name, value;
+    RobotsField field = RobotsField::Other;
+    return SplitWithoutColon(line, name, value, field) ? name : std::string_view();
 }
 
 std::optional<RobotsField> RobotsFieldOfLine(std::string_view line) {
     line = TrimView(line);
-    if (line.empty() || line.front() == '#' || line.find(':') == std::string_view::npos)
+    if (line.empty() || line.front() == '#') return std::nullopt;
+    if (line.find(':') == std::string_view::npos) {
+        std::string_view name, value;
+        RobotsField field = RobotsField::Other;
+        if (SplitWithoutColon(line, name, value, field)) return field;
         return std::nullopt;
+    }
     return RobotsFieldOf(RobotsFieldNameOfLine(line));
 }
 
@@ -74,14 +111,23 @@ void RobotsGroupReader::Line(int number, std::string_view raw) {
     const std::string_view line = TrimView(raw);
     if (line.empty() || line.front() == '#') return;
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
-    const RobotsField field = RobotsFieldOf(TrimView(line.substr(0, colon)));
+    RobotsField field = RobotsField::Other;
+    // The value as written after the ":", or the second word of a line without one.
+    std::string_view value;
+    if (colon == std::string_view::npos) {
+        // Google reads "disallow /x" as a rule: so does the editor, which would lose it otherwise.
+        std::string_view name;
+        if (!SplitWithoutColon(line, name, value, field)) return;
+    } else {
+        field = RobotsFieldOf(TrimView(line.substr(0, colon)));
+        value = line.substr(colon + 1);
+    }
     if (field == RobotsField::UserAgent) {
         if (!m_inAgentRun) {
             EndGroup();
             m_inGroup = true;
         }
-        m_agents.push_back({TrimView(line.substr(colon + 1)), number});
+        m_agents.push_back({TrimView(value), number});
         m_inAgentRun = true;
         return;
     }
@@ -89,7 +135,7 @@ void RobotsGroupReader::Line(int number, std::string_view raw) {
     if (!m_inGroup || IsSiteField(field))
         m_outside({line, number});
     else if (field == RobotsField::Disallow)
-        m_disallows.push_back({line.substr(colon + 1), number});
+        m_disallows.push_back({value, number});
     else
         m_others.push_back({line, number});
 }

@@ -49,12 +49,15 @@ inline bool IsSiteField(RobotsField field) {
 // and nothing else: crawlers do not fold other characters, so neither may the editor.
 RobotsField RobotsFieldOf(std::string_view fieldName);
 // The directive of a whole line ("Allow: /x"), trimmed; nothing for a line that the parser skips
-// (empty, a comment, no ":").
+// (empty, a comment, no ":" unless it is two words that Google reads as a directive: "allow /x").
 std::optional<RobotsField> RobotsFieldOfLine(std::string_view line);
-// The field name of a whole line, trimmed; empty for a line without ":".
+// The field name of a whole line, trimmed; empty for a line without ":" (but for the first word
+// of a two-word line that Google reads as a directive).
 std::string_view RobotsFieldNameOfLine(std::string_view line);
 
-// Reads a robots.txt text. Comments and lines without ":" are skipped. Consecutive User-agent
+// Reads a robots.txt text. Comments and lines without ":" are skipped, but for a line of two
+// words whose first is a User-agent, Allow or Disallow name (or a misspelling Google accepts),
+// which is read as Google reads it: "disallow /x" as "Disallow: /x". Consecutive User-agent
 // lines form one group; a Disallow or Allow line ends the run of agents, so the next User-agent
 // line starts a new group (other lines, Crawl-delay among them, do not: RFC 9309). Lines end at
 // LF, CR LF or a lone CR; a byte-order mark at the start is skipped.

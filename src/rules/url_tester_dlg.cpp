@@ -73,6 +73,7 @@ void CUrlTesterDlg::OnTest() {
     m_strAddress = GetDlgItemText(kIdAddress);
     const RobotsVerdict verdict = m_matcher.Test(m_strAgent, m_strAddress);
     SetDlgItemText(kIdAnswer, verdict.AnswerText());
-    SetDlgItemText(kIdGroup, verdict.GroupText());
-    SetDlgItemText(kIdRule, verdict.RuleText());
+    // Text from the file is shown with its control characters escaped.
+    SetDlgItemText(kIdGroup, EscapeControls(verdict.GroupText()));
+    SetDlgItemText(kIdRule, EscapeControls(verdict.RuleText()));
 }

@@ -36,7 +36,7 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += "\r\n";
-        text += lines[i];
+        text += EscapeControls(lines[i]);
     }
     return text;
 }
@@ -92,6 +92,7 @@ void CLiveCheckDlg::OnCheck() {
         report = LiveCheckReport(FetchRobotsTxt(origin, options, m_cancel), m_documentText);
     });
     ShowFetching(false);
+    // The live file's text is shown with its control characters escaped.
     SetDlgItemText(kIdResult, Joined(report));
 }
 

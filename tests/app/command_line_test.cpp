@@ -85,9 +85,26 @@ TEST_F(CommandLineTest, CheckListsTheFindings) {
     const Outcome bad = RunArgs({"--check", sandbox.Path("bad.txt")});
     EXPECT_EQ(bad.status, command_line::kSomeDisallowed);
     EXPECT_EQ(bad.out,
-              "Line 2: \"Dissallow\" is not a directive that crawlers know; they ignore the line\n"
+              "Line 2: \"Dissallow\" is a misspelling of \"Disallow\"; Google reads it as "
+              "Disallow, other crawlers ignore the line\n"
               "Line 3: the path \"tmp\" does not begin with \"/\" or \"*\"; crawlers ignore this "
               "rule\n");
+}
+
+// Text from the file or the command line reaches the terminal with its control characters
+// escaped: a rule cannot retitle or clear the terminal.
+TEST_F(CommandLineTest, ControlCharactersAreShownEscaped) {
+    sandbox.WriteFile("esc.txt", "User-agent: *\nDisallow: /a\x1b]0;owned\x07\nDisallow: b\x1b[2J\n");
+    const Outcome test = RunArgs({"--test", sandbox.Path("esc.txt"), "Bot",
+                                  "/a\x1b]0;owned\x07x", "/\x1b[2J"});
+    EXPECT_EQ(test.out,
+              "disallowed\t/a\\x1b]0;owned\\x07x\tline 2: Disallow: /a\\x1b]0;owned\\x07\n"
+              "allowed\t/\\x1b[2J\tno rule matches: allowed\n");
+    const Outcome check = RunArgs({"--check", sandbox.Path("esc.txt")});
+    EXPECT_EQ(check.out,
+              "Line 3: the path \"b\\x1b[2J\" does not begin with \"/\" or \"*\"; crawlers ignore "
+              "this rule\n");
+    EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(CommandLineTest, UnreadableFilesAndWrongArgumentsGiveStatusTwo) {

@@ -59,8 +59,8 @@ TEST_F(RobotsToolsTest, OpenReportsTheFilesProblemsAtTheirLines) {
         EXPECT_EQ(StatusLines(d),
                   (Lines{"* also has 1 kept line (Dissallow), saved after its Disallow lines.",
                          "Problems that crawlers would meet in " + bad + ":",
-                         "Line 2: \"Dissallow\" is not a directive that crawlers know; they "
-                         "ignore the line",
+                         "Line 2: \"Dissallow\" is a misspelling of \"Disallow\"; Google reads "
+                         "it as Disallow, other crawlers ignore the line",
                          "Line 3: the path \"cgi-bin\" does not begin with \"/\" or \"*\"; "
                          "crawlers ignore this rule"}));
     });

@@ -78,4 +78,18 @@ TEST(EqualsNoCase, EveryByteAtEveryPositionFoldsLikeOneByteAtATime) {
     EXPECT_EQ(hash("\xC3\x89T\xC3\x89-Crawler-Long"), hash("\xC3\xA9t\xC3\xA9-crawler-long"));
 }
 
+TEST(EscapeControls, EveryControlCharacterIsShownAsItsCode) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain /path?q=1", "plain /path?q=1"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"a\tb\r\nc", "a\\x09b\\x0d\\x0ac"},
+        {std::string_view("nul\0x", 5), "nul\\x00x"},
+        {"del\x7f", "del\\x7f"},
+        {"csi\xc2\x9b" "2J", "csi\\x9b2J"},  // a C1 control in UTF-8
+        {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // letters and a no-break space stay
+        {"lone \xc2", "lone \xc2"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(EscapeControls(text), shown) << shown;
+}
+
 }  // namespace

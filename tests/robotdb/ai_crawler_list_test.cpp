@@ -119,6 +119,18 @@ TEST(AiCrawlerList, TokensDifferingOnlyInCaseAreOneCrawler) {
     }
 }
 
+// Crawlers match only the product token of a User-agent value, the part before a blank: that is
+// what the list gives, and entries that then coincide are one crawler.
+TEST(AiCrawlerList, AnAgentWithABlankIsItsProductToken) {
+    const CAiCrawlerList::Loaded loaded = CAiCrawlerList::Parse(
+        R"json({"Example Agent": {"operator": "[Example](https://e.example)", "function": "AI Agents"},
+                "example": {"operator": "Unclear at this time.", "function": "AI Agents"},
+                "Other Bot 1.0": {"operator": "O", "function": "AI Agents"}})json");
+    EXPECT_EQ(Agents(loaded), (std::vector<std::string>{"Example", "Other"}));
+    EXPECT_EQ(loaded.crawlers[0].operatorName, "Example") << "the entry whose operator is known";
+    EXPECT_EQ(loaded.skipped, 1u);
+}
+
 TEST(AiCrawlerList, ATextThatIsNoListIsAnError) {
     for (const char* json : {"", "not json", "{\"GPTBot\": ", "[1, 2]", "\"text\"", "{}",
                              "{\"GPTBot\": {\"operator\": 1}}"}) {
@@ -138,9 +150,15 @@ TEST_F(AiCrawlerListFile, TheShippedListLoadsWithItsDate) {
     const CAiCrawlerList::Loaded loaded = CAiCrawlerList::Load(sandbox.Home());
     EXPECT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.date, "2026-08-22");
-    // 166 entries, three of them the same token as another in a different case.
-    EXPECT_EQ(loaded.crawlers.size(), 163u);
-    EXPECT_EQ(loaded.skipped, 3u);
+    // 166 entries: three the same token as another in a different case, and "Brightbot 1.0"
+    // the same product token as "Brightbot".
+    EXPECT_EQ(loaded.crawlers.size(), 162u);
+    EXPECT_EQ(loaded.skipped, 4u);
+    for (const auto& crawler : loaded.crawlers)
+        EXPECT_EQ(crawler.agent.find(' '), std::string::npos) << crawler.agent;
+    EXPECT_TRUE(std::any_of(loaded.crawlers.begin(), loaded.crawlers.end(),
+                            [](const auto& c) { return c.agent == "ChatGPT"; }))
+        << "ChatGPT Agent goes by its product token";
     const auto gpt = std::find_if(loaded.crawlers.begin(), loaded.crawlers.end(),
                                   [](const auto& c) { return c.agent == "GPTBot"; });
     ASSERT_NE(gpt, loaded.crawlers.end());

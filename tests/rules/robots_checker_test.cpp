@@ -46,14 +46,43 @@ TEST(RobotsChecker, EachProblemAtItsLine) {
             "Line 1: a rule before the first User-agent line; crawlers ignore it",
             "Line 3: the path \"private/\" does not begin with \"/\" or \"*\"; crawlers "
             "ignore this rule",
-            "Line 5: \"Dissallow\" is not a directive that crawlers know; they ignore the line",
-            "Line 6: no \":\" after the directive's name; crawlers ignore the line",
+            "Line 5: \"Dissallow\" is a misspelling of \"Disallow\"; Google reads it as Disallow, "
+            "other crawlers ignore the line",
+            "Line 6: no \":\" after \"Disallow\"; Google reads the line as \"Disallow: /old/\", "
+            "other crawlers ignore it: add the \":\"",
             "Line 9: bytes that are not UTF-8; crawlers read the file as UTF-8",
             "Line 10: another group for \"googlebot\" (the first is at line 2); crawlers "
             "merge them into one",
             "Line 11: the path \"?x\" does not begin with \"/\" or \"*\"; crawlers ignore "
             "this rule",
         }));
+}
+
+// What only Google's leniency reads, and user agents that crawlers cut at a blank.
+TEST(RobotsChecker, LinesThatOnlyGoogleReadsAndAgentsWithABlank) {
+    EXPECT_EQ(Texts("user-agent FooBot\n"          // 1
+                    "useragent: BarBot\n"          // 2
+                    "User agent: BazBot\n"         // 3
+                    "disalow: /a\n"                // 4
+                    "allow /b # open\n"            // 5
+                    "disallow /c /d\n"             // 6: three words, read by no one
+                    "User-agent: ChatGPT Agent\n"  // 7
+                    "Disallow: /\n"),
+              (Lines{
+                  "Line 1: no \":\" after \"user-agent\"; Google reads the line as "
+                  "\"User-agent: FooBot\", other crawlers ignore it: add the \":\"",
+                  "Line 2: \"useragent\" is a misspelling of \"User-agent\"; Google reads it as "
+                  "User-agent, other crawlers ignore the line",
+                  "Line 3: \"User agent\" is a misspelling of \"User-agent\"; Google reads it as "
+                  "User-agent, other crawlers ignore the line",
+                  "Line 4: \"disalow\" is a misspelling of \"Disallow\"; Google reads it as "
+                  "Disallow, other crawlers ignore the line",
+                  "Line 5: no \":\" after \"allow\"; Google reads the line as \"Allow: /b\", "
+                  "other crawlers ignore it: add the \":\"",
+                  "Line 6: no \":\" after the directive's name; crawlers ignore the line",
+                  "Line 7: the user agent \"ChatGPT Agent\" holds a blank; crawlers match only "
+                  "its product token \"ChatGPT\"",
+              }));
 }
 
 TEST(RobotsChecker, AGroupRepeatedSeveralTimesIsReportedEachTime) {

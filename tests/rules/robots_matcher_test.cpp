@@ -143,6 +143,34 @@ TEST(RobotsMatcher, AnswersAndTheirTexts) {
     }
 }
 
+// Lines that Google reads although they forgot the ":" or misspell the directive.
+TEST(RobotsMatcher, ReadsWhatGoogleReadsWithoutAColonOrMisspelt) {
+    const CRobotsMatcher matcher(
+        "user-agent FooBot\n"
+        "disallow /no-colon/\n"
+        "allow /no-colon/open\n"
+        "\n"
+        "useragent: BarBot\n"
+        "User agent: BazBot\n"
+        "dissallow: /typo/\n"
+        "disallow /three /words\n"
+        "\n"
+        "User-agent: ChatGPT Agent\n"
+        "Disallow: /agent/\n");
+    const struct {
+        const char* agent;
+        const char* path;
+        bool allowed;
+    } cases[] = {
+        {"FooBot", "/no-colon/x", false},  {"FooBot", "/no-colon/open", true},
+        {"BarBot", "/typo/x", false},      {"BazBot/1.0", "/typo/x", false},
+        {"BarBot", "/three", true},        {"ChatGPT", "/agent/x", false},
+        {"Other", "/no-colon/x", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matcher.Test(c.agent, c.path).allowed, c.allowed) << c.agent << " " << c.path;
+}
+
 TEST(RobotsMatcher, RobotsTxtIsAlwaysAllowed) {
     ExpectAnswers("User-agent: *\nDisallow: /\n", {{"a", "/robots.txt", true, 0},
                                                    {"a", "/robots.txt?fresh=1", true, 0},
@@ -156,7 +184,8 @@ TEST(RobotsMatcher, EmptyOrUnreadableFilesAllowEverything) {
          {std::string_view(""), std::string_view("# nothing\n"), std::string_view("Disallow: /\n"),
           std::string_view("User-agent: *\nDisallow:\n"),
           std::string_view("User-agent: *\nDisallow: private\n"),
-          std::string_view("User agent: *\nDisallow: /\n")}) {
+          // A misspelling that even Google does not read.
+          std::string_view("User agents: *\nDisallow: /\n")}) {
         const RobotsVerdict v = CRobotsMatcher(text).Test("Googlebot", "/private");
         EXPECT_TRUE(v.allowed) << text;
         EXPECT_NE(v.reason, Reason::Rule) << text;

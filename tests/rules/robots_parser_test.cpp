@@ -53,6 +53,24 @@ TEST(RobotsParser, GroupsKeepTheirLinesWithTheirNumbers) {
                                                         {"host:h.example", 15}}));
 }
 
+// A rule that forgot its ":" is read as Google reads it, so that the editor never drops a rule
+// that Googlebot obeys.
+TEST(RobotsParser, LinesWithoutAColonAreReadAsGoogleReadsThem) {
+    const ParsedRobots parsed = ParseRobotsTxt(
+        "user-agent FooBot\n"   // 1
+        "disallow /x # old\n"   // 2
+        "allow /y\n"            // 3
+        "disallow /a /b\n"      // 4: three words, read by no one
+        "useragent Bar\n"       // 5
+        "dissallow /z\n");      // 6
+    ASSERT_EQ(parsed.groups.size(), 2u);
+    EXPECT_EQ(Lines(parsed.groups[0].agents), (std::vector<Line>{{"FooBot", 1}}));
+    EXPECT_EQ(Lines(parsed.groups[0].disallows), (std::vector<Line>{{"/x", 2}}));
+    EXPECT_EQ(Lines(parsed.groups[0].others), (std::vector<Line>{{"allow /y", 3}}));
+    EXPECT_EQ(Lines(parsed.groups[1].agents), (std::vector<Line>{{"Bar", 5}}));
+    EXPECT_EQ(Lines(parsed.groups[1].disallows), (std::vector<Line>{{"/z", 6}}));
+}
+
 TEST(RobotsParser, FieldsOfWholeLines) {
     struct Case {
         const char* line;
@@ -66,7 +84,12 @@ TEST(RobotsParser, FieldsOfWholeLines) {
         {"Disallow:", RobotsField::Disallow},
         {"Crawl-delay: 5", RobotsField::Other},
         {"# Allow: /x", std::nullopt},
-        {"Allow /x", std::nullopt},
+        // Two words read as Google reads them; any other line without ":" is skipped.
+        {"Allow /x", RobotsField::Allow},
+        {"useragent Bot # c", RobotsField::UserAgent},
+        {"Allow /x /y", std::nullopt},
+        {"Sitemap /s.xml", std::nullopt},
+        {"hello", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(RobotsFieldOfLine(c.line), c.field) << c.line;

@@ -168,8 +168,9 @@ TEST_F(RobotsReaderTest, LineRules) {
         {"  user-agent:ExampleBot  \n\tdisallow:/b\t", "User-agent: ExampleBot\nDisallow: /b"},
         // No User-agent line: both lines stand outside every group, and stay there.
         {"User agent: ExampleBot\nDisallow: /c", "User agent: ExampleBot\nDisallow: /c"},
+        // A rule without its ":" is read as Google reads it, and saved with one.
         {"User-agent: ExampleBot\n# Disallow: /d\nDisallow /e\nNoindex: /f\nDisallow: /g",
-         "User-agent: ExampleBot\nDisallow: /g\nNoindex: /f"},
+         "User-agent: ExampleBot\nDisallow: /e\nDisallow: /g\nNoindex: /f"},
         // Declined for the database, kept in the document.
         {"User-agent: ExampleBot # the example\nDisallow: /h",
          "User-agent: ExampleBot # the example\nDisallow: /h"},
