@@ -11,11 +11,11 @@ namespace command_line {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor                            the robots.txt editor\n"
-    "       vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
+    "usage: vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
     "       vantor --check FILE               the problems crawlers would meet in FILE\n"
     "       vantor --help                     this text\n"
-    "       vantor --version                  the version of vantor\n";
+    "       vantor --version                  the version of vantor\n"
+    "       vantor                            the robots.txt editor's window\n";
 
 bool ReadRobotsFile(const std::string& path, std::string& text, std::ostream& err) {
     if (ReadWholeFile(path, text)) return true;
