@@ -8,9 +8,10 @@
 set -uo pipefail
 
 source_dir="$1"
-work="$2"
+build="$2"
 version="$3"
-build="$work"
+# The Maintainer field comes from the CMake setting.
+maintainer="Package Test <package-test@example.org>"
 arch="$(dpkg --print-architecture)"
 deb="$build/vantor_${version}_${arch}.deb"
 
@@ -23,11 +24,12 @@ step() { echo "== $*"; }
 
 # The build folder stays between runs: the package is rebuilt from what changed.
 step "building the package"
-mkdir -p "$work"
+mkdir -p "$build"
 rm -f "$build"/vantor_*.deb
 export CCACHE_BASEDIR="$source_dir"
 if ! cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF -DVANTOR_SANITIZE=OFF -DVANTOR_FUZZ=OFF ||
+        -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF -DVANTOR_SANITIZE=OFF -DVANTOR_FUZZ=OFF \
+        -DVANTOR_PACKAGE_MAINTAINER="$maintainer" ||
    ! cmake --build "$build" -j "$(nproc)" ||
    ! (cd "$build" && cpack -G DEB); then
     echo "FAIL: the package does not build" >&2
@@ -40,15 +42,14 @@ if [ "${packages[*]}" != "$deb" ]; then
 fi
 
 step "control fields"
-info="$(dpkg-deb --info "$deb")"
-echo "$info"
+dpkg-deb --info "$deb"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = vantor ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
 [ "$(field Section)" = web ] || fail "Section is $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority is $(field Priority)"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is $(field Maintainer)"
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is $(field Maintainer)"
 # dpkg-shlibdeps found the libraries the programs link, with their minimum versions.
 depends="$(field Depends)"
 IFS=, read -r -a entries <<<"$depends"
@@ -136,6 +137,21 @@ run "$root/fs/usr/bin/kvxencode" "$root/plain.ini" "$root/setup.kvx" || fail "kv
     fail "kvxencode wrote: $(od -c "$root/setup.kvx")"
 left="$(find "$root/home" "$root/tmp" -mindepth 1)"
 [ -z "$left" ] || fail "the programs wrote: $left"
+
+step "copyright and changelog"
+doc="$root/fs/usr/share/doc/vantor"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+# The data derived from the MIT-licensed lists names them, and the licence's text is there.
+for line in "Files: data/robots.rdb" "Files: data/ai-robots.json" "Copyright: 2024 ai.robots.txt" \
+            "           2017 Martin Monperrus" "License: MIT" \
+            " The above copyright notice and this permission notice shall be included in all"; do
+    grep -qxF -- "$line" "$doc/copyright" || fail "copyright lacks: $line"
+done
+changelog="$(zcat "$doc/changelog.gz")"
+[ "$(head -1 <<<"$changelog")" = "vantor ($version) stable; urgency=medium" ] ||
+    fail "the changelog begins: $(head -1 <<<"$changelog")"
+grep -q -- "^ -- $maintainer  " <<<"$changelog" || fail "the changelog is not signed by $maintainer"
 
 step "apt resolves the dependencies"
 apt-get install --simulate "$deb" >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; fail "apt-get cannot install it"; }
