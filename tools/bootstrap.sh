@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for the vantor suite, builds it, and then either starts vantor
-# ("run"), runs every test with the sanitizers ("test"), or runs every fuzz target for a while
+# ("run"), runs every test with the sanitizers ("test"), builds the Debian package
+# build-package/vantor_VERSION_ARCH.deb ("package"), or runs every fuzz target for a while
 # ("fuzz [SECONDS]", clang's libFuzzer). Installs the Debian packages it needs when they are
 # missing (as root, or through sudo).
 set -euo pipefail
@@ -16,7 +17,8 @@ packages=(build-essential cmake ninja-build pkg-config
           python3-pyftpdlib vsftpd openssh-server openssh-client python3-asyncssh
           openssl ca-certificates
           fonts-dejavu-core desktop-file-utils appstream
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          dpkg-dev lintian groff-base man-db bash-completion ccache)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -44,6 +46,17 @@ case "$mode" in
         cd "$root/build-test"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
         ;;
+    package)
+        # The build tree lies one level down, as the package test's does, so that ccache serves
+        # the one from the other (CCACHE_BASEDIR makes the compile commands relative).
+        export CCACHE_BASEDIR="$root"
+        cmake -S "$root" -B "$root/build-package/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+              -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
+        cmake --build "$root/build-package/build" -j "$jobs"
+        rm -f "$root"/build-package/vantor_*.deb
+        (cd "$root/build-package/build" && cpack -G DEB -B "$root/build-package")
+        ls "$root"/build-package/vantor_*.deb
+        ;;
     fuzz)
         seconds="${2:-60}"
         cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -67,7 +80,7 @@ case "$mode" in
         done
         ;;
     *)
-        echo "usage: $0 run|test|fuzz [SECONDS]" >&2
+        echo "usage: $0 run|test|package|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
 #include "rules/robots_checker.h"
@@ -11,7 +13,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
-    "       vantor --check FILE               the problems crawlers would meet in FILE\n";
+    "       vantor --check FILE               the problems crawlers would meet in FILE\n"
+    "       vantor --help                     this text\n"
+    "       vantor --version                  the version of vantor\n"
+    "       vantor                            the robots.txt editor's window\n";
 
 bool ReadRobotsFile(const std::string& path, std::string& text, std::ostream& err) {
     if (ReadWholeFile(path, text)) return true;
@@ -46,14 +51,27 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }  // namespace
 
 std::optional<int> Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || (args[0] != "--test" && args[0] != "--check")) return std::nullopt;
+    // Arguments in the double-dash form are ours alone: one the program does not know is a typing
+    // error, which must not open a window. Qt's own options (-platform and the like) pass on.
+    const auto option = std::find_if(args.begin(), args.end(),
+                                     [](const std::string& arg) { return arg.starts_with("--"); });
+    if (option == args.end()) return std::nullopt;
     int status = kUnusable;
-    if (args[0] == "--test" && args.size() >= 4)
-        status = Test(args, out, err);
-    else if (args[0] == "--check" && args.size() == 2)
-        status = Check(args, out, err);
-    else
+    if (option != args.begin()) {
         err << kUsage;
+    } else if (args[0] == "--help" && args.size() == 1) {
+        out << kUsage;
+        status = kAllAllowed;
+    } else if (args[0] == "--version" && args.size() == 1) {
+        out << "vantor " << VANTOR_VERSION << '\n';
+        status = kAllAllowed;
+    } else if (args[0] == "--test" && args.size() >= 4) {
+        status = Test(args, out, err);
+    } else if (args[0] == "--check" && args.size() == 2) {
+        status = Check(args, out, err);
+    } else {
+        err << kUsage;
+    }
     out.flush();
     return status;
 }

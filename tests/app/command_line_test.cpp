@@ -40,8 +40,41 @@ protected:
 
 TEST_F(CommandLineTest, OtherArgumentsStartTheWindow) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"-platform", "offscreen"}, {"robots.txt"}, {"--tests"}})
+         {std::vector<std::string>{}, {"-platform", "offscreen"}, {"robots.txt"}, {"-tests"}})
         EXPECT_FALSE(RunArgs(args).status.has_value());
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
+    const Outcome help = RunArgs({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: vantor ")) << help.out;
+    for (const char* option : {"--test FILE AGENT URL...", "--check FILE", "--help", "--version"})
+        EXPECT_NE(help.out.find(std::string("vantor ") + option), std::string::npos) << option;
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = RunArgs({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantor " VANTOR_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+// A mistyped or unknown option is an error on the command line, never a window that opens.
+TEST_F(CommandLineTest, UnknownOptionsPrintTheUsageAndGiveStatusTwo) {
+    const std::string usage = RunArgs({"--help"}).out;
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--tests"},
+             {"--verbose"},
+             {"--platform", "offscreen"},
+             {"-platform", "offscreen", "--check", File()},
+             {"robots.txt", "--version"},
+             {"--help", "--version"},
+             {"--version", "extra"},
+         }) {
+        const Outcome o = RunArgs(args);
+        EXPECT_EQ(o.status, command_line::kUnusable) << args[0];
+        EXPECT_EQ(o.out, "") << args[0];
+        EXPECT_EQ(o.err, usage) << args[0];
+    }
 }
 
 TEST_F(CommandLineTest, TestTellsEachAddressWithItsDecidingLine) {
@@ -167,6 +200,10 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
              {{"--test", file, "ExampleBot", "/b"}, 0, "allowed\t/b\tno rule matches: allowed\n"},
              {{"--check", file}, 0, ""},
              {{"--check", file + ".missing"}, 2, ""},
+             {{"--version"}, 0, "vantor " VANTOR_VERSION "\n"},
+             {{"--help"}, 0, QByteArray::fromStdString(RunArgs({"--help"}).out)},
+             // Without a display, a window that started would end the program with Qt's abort.
+             {{"--nonsense"}, 2, ""},
          }) {
         QProcess program;
         program.setProcessEnvironment(env);
