@@ -531,6 +531,7 @@ void CVantorDlg::OnTestUrl() {
     // The answers follow the document as it stands, unsaved edits included.
     CUrlTesterDlg dialog(m_document.Generate("\n"), this);
     dialog.m_strAgent = SelectedUserAgent();
+    if (!document_file::NeedsName(m_document.Path())) dialog.m_strDocumentPath = m_document.Path();
     dialog.DoModal();
 }
 

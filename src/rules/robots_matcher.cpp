@@ -89,13 +89,16 @@ RobotsVerdict CRobotsMatcher::Test(std::string_view agent, std::string_view addr
 
     verdict.reason = RobotsVerdict::Reason::NoRule;
     const Rule* best = nullptr;
+    size_t bestGroup = 0;
     for (const size_t g : found->second) {
         for (const Rule& rule : m_groups[g].rules) {
             // An empty rule matches nothing: "Disallow:" alone allows everything.
             if (rule.pattern.empty() || !PatternMatches(rule.pattern, path)) continue;
             if (!best || rule.pattern.size() > best->pattern.size() ||
-                (rule.pattern.size() == best->pattern.size() && rule.allow && !best->allow))
+                (rule.pattern.size() == best->pattern.size() && rule.allow && !best->allow)) {
                 best = &rule;
+                bestGroup = g;
+            }
         }
     }
     if (!best) return verdict;
@@ -104,6 +107,12 @@ RobotsVerdict CRobotsMatcher::Test(std::string_view agent, std::string_view addr
     verdict.ruleAllows = best->allow;
     verdict.rulePath = best->path;
     verdict.ruleLine = best->line;
+    const Group& group = m_groups[bestGroup];
+    for (size_t a = 0; a < group.agents.size(); ++a)
+        if (group.tokens[a] == token) {
+            verdict.ruleGroup = group.agents[a];
+            break;
+        }
     return verdict;
 }
 

@@ -14,6 +14,22 @@ std::string RobotsVerdict::GroupText() const {
     return text;
 }
 
+std::string RobotsVerdict::GroupNames() const {
+    if (groups.empty()) return "no group applies: allowed";
+    std::string text;
+    for (const AgentLine& group : groups) {
+        if (!text.empty()) text += "; ";
+        text += "User-agent: " + group.agent;
+    }
+    return text;
+}
+
+std::string RobotsVerdict::RuleInGroupText() const {
+    if (reason != Reason::Rule) return RuleText();
+    return std::string(ruleAllows ? "Allow: " : "Disallow: ") + rulePath +
+           " in the group of User-agent: " + ruleGroup.agent;
+}
+
 std::string RobotsVerdict::RuleText() const {
     switch (reason) {
         case Reason::RobotsTxt:

@@ -26,6 +26,7 @@ struct RobotsVerdict {
     bool ruleAllows = false;
     std::string rulePath;  // as written, comment removed
     int ruleLine = 0;
+    AgentLine ruleGroup;   // the User-agent line of the deciding rule's group
 
     // "Allowed" or "Disallowed".
     std::string AnswerText() const;
@@ -33,4 +34,10 @@ struct RobotsVerdict {
     std::string GroupText() const;
     // "line 9: Disallow: /private/", or why no line decided.
     std::string RuleText() const;
+
+    // The same without line numbers, for a text the user does not see as it is read (the
+    // document's, with its header): "User-agent: Googlebot", the groups joined by "; ".
+    std::string GroupNames() const;
+    // "Disallow: /drafts/ in the group of User-agent: *", or why no line decided.
+    std::string RuleInGroupText() const;
 };

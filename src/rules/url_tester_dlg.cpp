@@ -1,5 +1,6 @@
 #include "rules/url_tester_dlg.h"
 
+#include "platform/atomic_file.h"
 #include "platform/strings.h"
 #include "ui/icons.h"
 
@@ -56,6 +57,11 @@ bool CUrlTesterDlg::OnInitDialog() {
         GetDlgItem(id)->setAccessibleName(QString::fromUtf8(name));
     SetDlgItemText(kIdAgent, m_strAgent);
     SetDlgItemText(kIdAddress, m_strAddress);
+    std::string bytes;
+    if (!m_strDocumentPath.empty() && ReadWholeFile(m_strDocumentPath, bytes)) {
+        m_fileMatcher.emplace(bytes);
+        m_fileName = m_strDocumentPath.substr(m_strDocumentPath.find_last_of('/') + 1);
+    }
     OnChangeQuestion();
     SetFocusTo(Trim(m_strAgent).empty() ? kIdAgent : kIdAddress);
     return true;
@@ -73,7 +79,32 @@ void CUrlTesterDlg::OnTest() {
     m_strAddress = GetDlgItemText(kIdAddress);
     const RobotsVerdict verdict = m_matcher.Test(m_strAgent, m_strAddress);
     SetDlgItemText(kIdAnswer, verdict.AnswerText());
+    std::string group = verdict.GroupNames();
+    std::string rule = verdict.RuleInGroupText();
+    if (m_fileMatcher) {
+        // The same question asked of the file on disk: where it gives the same rule from the
+        // same group, that rule is unchanged, and its line there is the one the user can find.
+        const RobotsVerdict inFile = m_fileMatcher->Test(m_strAgent, m_strAddress);
+        const std::string of = " of " + m_fileName + ")";
+        if (verdict.reason == RobotsVerdict::Reason::Rule &&
+            inFile.reason == RobotsVerdict::Reason::Rule &&
+            inFile.ruleAllows == verdict.ruleAllows && inFile.rulePath == verdict.rulePath &&
+            inFile.ruleGroup.agent == verdict.ruleGroup.agent)
+            rule += " (line " + std::to_string(inFile.ruleLine) + of;
+        if (!verdict.groups.empty()) {
+            group.clear();
+            for (const RobotsVerdict::AgentLine& applied : verdict.groups) {
+                if (!group.empty()) group += "; ";
+                group += "User-agent: " + applied.agent;
+                for (const RobotsVerdict::AgentLine& same : inFile.groups)
+                    if (same.agent == applied.agent) {
+                        group += " (line " + std::to_string(same.line) + of;
+                        break;
+                    }
+            }
+        }
+    }
     // Text from the file is shown with its control characters escaped.
-    SetDlgItemText(kIdGroup, EscapeControls(verdict.GroupText()));
-    SetDlgItemText(kIdRule, EscapeControls(verdict.RuleText()));
+    SetDlgItemText(kIdGroup, EscapeControls(group));
+    SetDlgItemText(kIdRule, EscapeControls(rule));
 }

@@ -33,14 +33,35 @@ TEST_F(RobotsToolsTest, TestAUrlAnswersForTheDocumentAsItStands) {
             t.SetDlgItemText(CUrlTesterDlg::kIdAddress, "https://example.com/private/a.html");
             t.ClickDlgItem(CUrlTesterDlg::kIdTest);
             EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdAnswer), "Disallowed");
-            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdGroup), "User-agent: * (line 3)");
-            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdRule), "line 4: Disallow: /private/");
+            // An untitled document has no file to number its lines.
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdGroup), "User-agent: *");
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdRule),
+                      "Disallow: /private/ in the group of User-agent: *");
             t.ClickDlgItem(kIdCancel);
         });
         d.ChooseMenuCommand(D::kCmdTestUrl);
         EXPECT_EQ(Shown(d), Lines{"/private/"}) << "the document is untouched";
         EXPECT_TRUE(d.Document().IsModified());
         EXPECT_EQ(StatusLines(d), Lines{});
+    });
+}
+
+// A document opened from a file: the deciding line is numbered as in that file.
+TEST_F(RobotsToolsTest, TestAUrlNumbersTheLinesOfTheFileOpened) {
+    const std::string file = sandbox.Scratch() + "robots.txt";
+    WriteBytes(file, "# ours\nUser-agent: *\nDisallow: /private/\n");
+    Run([&](D& d) {
+        files.Expect(RobotsFileRequest(FileDialogRequest::Open), file);
+        d.ChooseMenuCommand(D::kCmdFileOpen);
+        modals.Expect<CUrlTesterDlg>([](CUrlTesterDlg& t) {
+            t.SetDlgItemText(CUrlTesterDlg::kIdAgent, "Googlebot");
+            t.SetDlgItemText(CUrlTesterDlg::kIdAddress, "/private/a");
+            t.ClickDlgItem(CUrlTesterDlg::kIdTest);
+            EXPECT_EQ(t.GetDlgItemText(CUrlTesterDlg::kIdRule),
+                      "Disallow: /private/ in the group of User-agent: * (line 3 of robots.txt)");
+            t.ClickDlgItem(kIdCancel);
+        });
+        d.ChooseMenuCommand(D::kCmdTestUrl);
     });
 }
 

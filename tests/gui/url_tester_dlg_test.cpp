@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 
+#include "sandbox.h"
 #include "scripted_modals.h"
 #include "scripted_prompter.h"
 
@@ -47,16 +48,18 @@ TEST_F(UrlTesterDlgTest, TestsTheQuestionAndShowsWhatDecided) {
         for (const Case& c : std::initializer_list<Case>{
                  {"Googlebot",
                   "https://example.com/private/news/today",
-                  {"Allowed", "User-agent: Googlebot (line 4)", "line 5: Allow: /private/news/"}},
+                  {"Allowed", "User-agent: Googlebot",
+                   "Allow: /private/news/ in the group of User-agent: Googlebot"}},
                  {"googlebot/2.1",
                   "/private/x",
-                  {"Disallowed", "User-agent: Googlebot (line 4)", "line 6: Disallow: /private/"}},
+                  {"Disallowed", "User-agent: Googlebot",
+                   "Disallow: /private/ in the group of User-agent: Googlebot"}},
                  {"OtherBot",
                   "/private/news/",
-                  {"Disallowed", "User-agent: * (line 1)", "line 2: Disallow: /private/"}},
+                  {"Disallowed", "User-agent: *", "Disallow: /private/ in the group of User-agent: *"}},
                  {"OtherBot",
                   "/public",
-                  {"Allowed", "User-agent: * (line 1)", "no rule matches: allowed"}},
+                  {"Allowed", "User-agent: *", "no rule matches: allowed"}},
              }) {
             t.SetDlgItemText(T::kIdAgent, c.agent);
             t.SetDlgItemText(T::kIdAddress, c.address);
@@ -76,6 +79,52 @@ TEST_F(UrlTesterDlgTest, TestsTheQuestionAndShowsWhatDecided) {
         t.PressEscape();
     });
     EXPECT_EQ(dlg.DoModal(), kIdCancel);
+}
+
+// The document's own text has a header the user never sees: its lines are named by their text.
+// A rule that the file on disk holds in the same group gets its line number there; one changed
+// since does not, and a file that cannot be read gives none.
+TEST_F(UrlTesterDlgTest, LinesAreNumberedAsInTheFileOnDiskWhileUnchanged) {
+    Sandbox sandbox;
+    const std::string path = sandbox.Scratch() + "robots.txt";
+    WriteBytes(path,
+               "# Our robots.txt\r\n"        // 1
+               "\r\n"                        // 2
+               "User-agent: Googlebot\r\n"   // 3
+               "Disallow: /private/\r\n"     // 4
+               "\r\n"                        // 5
+               "User-agent: *\r\n"           // 6
+               "Disallow: /old/\r\n");       // 7
+    const std::string document =
+        "# header\n\nUser-agent: Googlebot\nDisallow: /private/\n\nUser-agent: *\nDisallow: /new/\n";
+    for (const std::string& onDisk : {path, sandbox.Scratch() + "gone.txt"}) {
+        T dlg(document);
+        dlg.m_strDocumentPath = onDisk;
+        const bool readable = onDisk == path;
+        modals.Expect<T>([&](T& t) {
+            t.SetDlgItemText(T::kIdAgent, "Googlebot");
+            t.SetDlgItemText(T::kIdAddress, "/private/a");
+            t.ClickDlgItem(T::kIdTest);
+            EXPECT_EQ(Answer(t),
+                      (std::vector<std::string>{
+                          "Disallowed",
+                          readable ? "User-agent: Googlebot (line 3 of robots.txt)"
+                                   : "User-agent: Googlebot",
+                          std::string("Disallow: /private/ in the group of User-agent: Googlebot") +
+                              (readable ? " (line 4 of robots.txt)" : "")}));
+            t.SetDlgItemText(T::kIdAgent, "OtherBot");
+            t.SetDlgItemText(T::kIdAddress, "/new/a");
+            t.ClickDlgItem(T::kIdTest);
+            EXPECT_EQ(Answer(t), (std::vector<std::string>{
+                                     "Disallowed",
+                                     readable ? "User-agent: * (line 6 of robots.txt)"
+                                              : "User-agent: *",
+                                     "Disallow: /new/ in the group of User-agent: *"}))
+                << "a rule the file does not hold has no line there";
+            t.PressEscape();
+        });
+        dlg.DoModal();
+    }
 }
 
 TEST_F(UrlTesterDlgTest, AFileWithoutGroupsAllowsEverything) {
