@@ -7,7 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/strings.h"
-#include "platform/temp_file.h"
+#include "platform/held_temp_file.h"
 #include "setup/download_address.h"
 #include "setup/kvx_codec.h"
 #include "setup/launcher_strings.h"
@@ -21,6 +21,8 @@ CSetupLauncher::~CSetupLauncher() {
 }
 
 int CSetupLauncher::Run() {
+    // A launcher that was killed left its decoded copy behind: it goes now.
+    RemoveAbandonedTempFiles(TempFolder::System(), kDecodedCopyPrefix);
     m_nWindowsClass = GetWindowsClass();
     if (!DecodeInstructionFile()) {
         DeleteDecodedCopy();
@@ -53,7 +55,8 @@ bool CSetupLauncher::DecodeInstructionFile() {
     const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     DeleteDecodedCopy();
-    m_strDecodedCopy = CreateTempFile("kvt");
+    m_decodedCopy = std::make_unique<HeldTempFile>(TempFolder::System(), kDecodedCopyPrefix);
+    m_strDecodedCopy = m_decodedCopy->Path();
     if (!m_strDecodedCopy.empty()) {
         std::ofstream out(m_strDecodedCopy, std::ios::binary | std::ios::trunc);
         out << kvx::DecodeInstructionText(stored);
@@ -112,7 +115,6 @@ std::string CSetupLauncher::LauncherFolder() {
 }
 
 void CSetupLauncher::DeleteDecodedCopy() {
-    if (m_strDecodedCopy.empty()) return;
-    std::remove(m_strDecodedCopy.c_str());
+    m_decodedCopy.reset();
     m_strDecodedCopy.clear();
 }

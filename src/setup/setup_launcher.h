@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/held_temp_file.h"
 #include "platform/prompter.h"
 #include "platform/setup_host.h"
 #include "setup/setup_instructions.h"
@@ -12,6 +14,9 @@
 // package (and perhaps the wait dialog) or the offer to download the installer.
 class CSetupLauncher final {
 public:
+    // The decoded copy's name starts with this, in the user's temporary folder.
+    static constexpr const char* kDecodedCopyPrefix = "kvt";
+
     explicit CSetupLauncher(ISetupHost& host);
     // The decoded copy goes on every way out.
     ~CSetupLauncher();
@@ -19,6 +24,7 @@ public:
     CSetupLauncher& operator=(const CSetupLauncher&) = delete;
 
     // The whole run; returns the exit code: 1 when it ended by closing the wait dialog, else 0.
+    // Decoded copies that killed launchers left behind are removed first.
     int Run();
 
     int GetWindowsClass();
@@ -49,5 +55,7 @@ private:
     SetupInstructions m_instructions;
     SetupMessage m_message;
     bool m_bLaunchFailed = false;
+    // Held while the launcher runs, so that another launcher's start leaves it alone.
+    std::unique_ptr<HeldTempFile> m_decodedCopy;
     std::string m_strDecodedCopy;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -85,6 +86,18 @@ protected:
     RecordingShell shell;
     FakeSetupHost host;
 };
+
+// A launcher killed while it ran left its decoded copy: the next run removes it (Run() checks
+// that no temporary file is left).
+TEST_F(SetupRunTest, ADecodedCopyLeftByAKilledLauncherGoesAtTheNextStart) {
+    const std::string stale = (QDir::tempPath() + "/kvtSTALE0.tmp").toStdString();
+    WriteBytes(stale, "[Product Info]\nInstaller=old.msi\n");
+    std::filesystem::last_write_time(
+        stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    prompter.Expect(Box(12, "Setup"), kIdOk);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
 
 TEST_F(SetupRunTest, WithoutAnInstallerValueTheInstallFileErrorEndsTheRun) {
     struct Case {
