@@ -123,7 +123,7 @@ out="$(run "$root/fs/usr/bin/vantor" --version)" || fail "vantor --version exits
 out="$(run "$root/fs/usr/bin/vantor" --check "$root/robots.txt")"
 status=$?
 [ "$status" -eq 1 ] || fail "vantor --check exits $status"
-[ "$out" = 'Line 3: "Disalow" is not a directive that crawlers know; they ignore the line' ] ||
+[ "$out" = 'Line 3: "Disalow" is a misspelling of "Disallow"; Google reads it as Disallow, other crawlers ignore the line' ] ||
     fail "vantor --check says: $out"
 out="$(run "$root/fs/usr/bin/vantor" --test "$root/robots.txt" Bot /private/a /b)"
 status=$?
