@@ -34,15 +34,6 @@ const DialogTemplate kTemplate{
     kIconVantor,
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += EscapeControls(lines[i]);
-    }
-    return text;
-}
-
 bool SameServer(const CSiteHistory::Site& a, const CSiteHistory::Site& b) {
     return a.protocol == b.protocol && a.port == b.port && a.host.size() == b.host.size() &&
            std::equal(a.host.begin(), a.host.end(), b.host.begin(), [](char x, char y) {
@@ -121,7 +112,7 @@ void CSiteHistoryDlg::OnVersionChanged() {
     if (version) {
         std::string bytes;
         differences = CSiteHistory::Read(*version, bytes)
-                          ? Joined(CompareRobots(bytes, m_documentText).ReportLines("this version"))
+                          ? JoinEscapedLines(CompareRobots(bytes, m_documentText).ReportLines("this version"))
                           : "The version cannot be read from " + version->file + ".";
     }
     SetDlgItemText(kIdDifferences, differences);

@@ -158,3 +158,12 @@ std::string EscapeControls(std::string_view text) {
     }
     return out;
 }
+
+std::string JoinEscapedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += EscapeControls(lines[i]);
+    }
+    return text;
+}

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Removes blanks, tabs and the other white-space characters at both ends.
 inline std::string_view TrimView(std::string_view text) {
@@ -68,3 +69,5 @@ std::string EncodeBase64(std::string_view bytes);
 // character (C0, DEL, and the C1 controls U+0080 to U+009F written in UTF-8) as "\xHH", so that
 // none of it can retitle, clear or otherwise drive the terminal. Other bytes stay as they are.
 std::string EscapeControls(std::string_view text);
+// Lines of such text for a multi-line field: each escaped, joined by CR LF.
+std::string JoinEscapedLines(const std::vector<std::string>& lines);

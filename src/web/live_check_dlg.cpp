@@ -32,15 +32,6 @@ const DialogTemplate kTemplate{
     kIconVantor,
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += EscapeControls(lines[i]);
-    }
-    return text;
-}
-
 }  // namespace
 
 const CommandTable<CLiveCheckDlg> CLiveCheckDlg::kCommands = {
@@ -93,7 +84,7 @@ void CLiveCheckDlg::OnCheck() {
     });
     ShowFetching(false);
     // The live file's text is shown with its control characters escaped.
-    SetDlgItemText(kIdResult, Joined(report));
+    SetDlgItemText(kIdResult, JoinEscapedLines(report));
 }
 
 void CLiveCheckDlg::OnCancel() {
