@@ -494,6 +494,10 @@ void CVantorDlg::OnHelpContents() {
     m_commands.OnHelpContents();
 }
 
+void CVantorDlg::OnHelp() {
+    OnHelpContents();
+}
+
 void CVantorDlg::OnSysCommand(int id) {
     if (id != kSysCmdAbout) return CDialog::OnSysCommand(id);
     RunAboutBox();

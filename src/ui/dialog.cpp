@@ -312,7 +312,18 @@ void CDialog::Connect(const ControlTemplate& c, QWidget* widget) {
     const int id = c.id;
     if (id == kIdStatic) return;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        connect(button, &QAbstractButton::clicked, this, [this, id] { Send(id, Notify::Clicked); });
+        if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
+            // The state is what counts, not how it changed: a box ticked or a radio button chosen
+            // by an assistive tool's action (no click) must be followed like a click. A radio
+            // button reports when it comes on; the one going off says nothing.
+            connect(button, &QAbstractButton::toggled, this, [this, id, button](bool checked) {
+                if (!m_silent && (checked || !qobject_cast<QRadioButton*>(button)))
+                    Send(id, Notify::Clicked);
+            });
+        } else {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id] { Send(id, Notify::Clicked); });
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         connect(line, &QLineEdit::textChanged, this, [this, id] { Send(id, Notify::Change); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -408,6 +419,8 @@ void CDialog::KillTimer(int id) {
 
 void CDialog::OnTimer(int /*id*/) {}
 
+void CDialog::OnHelp() {}
+
 bool CDialog::OnInitDialog() { return true; }
 void CDialog::OnOK() { EndDialog(kIdOk); }
 void CDialog::OnCancel() { EndDialog(kIdCancel); }
@@ -421,6 +434,10 @@ int CDialog::DefaultButtonId() const {
 bool CDialog::HandleKey(QObject* target, int key) {
     if (key == Qt::Key_Escape) {
         PressEscape();
+        return true;
+    }
+    if (key == Qt::Key_F1) {
+        PressHelpKey();
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
@@ -447,6 +464,10 @@ void CDialog::PressEscape() {
     // A disabled Cancel button also blocks Escape and the close box.
     if (QWidget* cancel = GetDlgItem(kIdCancel); cancel && !cancel->isEnabled()) return;
     OnCommand(kIdCancel, Notify::Clicked);
+}
+
+void CDialog::PressHelpKey() {
+    OnHelp();
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -516,7 +537,10 @@ void CDialog::SetDlgItemText(int id, std::string_view bytes) {
 }
 
 void CDialog::CheckDlgButton(int id, bool checked) {
+    // Set by the program: no notification, as for the selection of a list.
+    ++m_silent;
     if (auto* button = Item<QAbstractButton>(id)) button->setChecked(checked);
+    --m_silent;
 }
 
 bool CDialog::IsDlgButtonChecked(int id) const {
