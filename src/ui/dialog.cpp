@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -135,7 +136,7 @@ void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
         const ControlTemplate& c = m_template.controls[i];
         QWidget* widget = widgets[i];
         if (!c.accessibleName.empty()) {
-            widget->setAccessibleName(ToQt(c.accessibleName));
+            SetControlName(widget, ToQt(c.accessibleName));
             if (c.text.empty() && qobject_cast<QAbstractButton*>(widget))
                 widget->setToolTip(widget->accessibleName());
             continue;
@@ -143,11 +144,21 @@ void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
         // A control of our own that named itself keeps its name.
         if (namedBy[i] < 0 || !widget->accessibleName().isEmpty()) continue;
         QWidget* naming = widgets[static_cast<size_t>(namedBy[i])];
-        widget->setAccessibleName(
-            WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
+        SetControlName(widget,
+                       WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
         // A group box's caption changes with what the dialog shows (the site logged on to).
         if (qobject_cast<QGroupBox*>(naming)) m_namedByGroup.emplace_back(naming, widget);
     }
+    // Drop-downs that named themselves (controls of our own) name their lists too.
+    for (QWidget* widget : widgets)
+        if (qobject_cast<QComboBox*>(widget)) SetControlName(widget, widget->accessibleName());
+}
+
+void CDialog::SetControlName(QWidget* widget, const QString& name) {
+    widget->setAccessibleName(name);
+    // The list that drops down is a window of its own to assistive tools: it bears the name of
+    // its drop-down.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->view()->setAccessibleName(name);
 }
 
 QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel) {
@@ -190,6 +201,9 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             button->setText(c.style & kMultiLineText
                                 ? WrapCaption(text, button->fontMetrics(), rect.width() - 6)
                                 : text);
+            // The line break is the button's layout, not part of what it is called.
+            if (c.style & kMultiLineText)
+                button->setAccessibleName(WithoutMnemonics(text).simplified());
             if (c.style & kFlat) button->setFlat(true);
             widget = button;
             break;
@@ -532,7 +546,7 @@ void CDialog::SetDlgItemText(int id, std::string_view bytes) {
     else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(text);
         for (const auto& [naming, named] : m_namedByGroup)
-            if (naming == group) named->setAccessibleName(WithoutMnemonics(text).simplified());
+            if (naming == group) SetControlName(named, WithoutMnemonics(text).simplified());
     }
 }
 

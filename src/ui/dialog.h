@@ -158,6 +158,7 @@ private:
     void Connect(const ControlTemplate& control, QWidget* widget);
     // Gives every control a name for assistive tools: from its template, a label or a group box.
     void NameControls(const std::vector<QWidget*>& widgets);
+    static void SetControlName(QWidget* widget, const QString& name);
     void Send(int id, Notify code);
     int DefaultButtonId() const;
     bool HandleKey(QObject* target, int key);

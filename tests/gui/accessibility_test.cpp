@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -108,10 +110,13 @@ TEST(AccessibilitySweep, FindsUnnamedControlsAndTheFrameworkNamesThemAll) {
                 EXPECT_EQ(NameOf(d.GetDlgItem(1010)), "Notes:");
                 EXPECT_EQ(NameOf(d.GetDlgItem(1016)), "Robots:");
             } else {
-                // The edit box and the control of our own have nothing to name them.
-                ASSERT_EQ(faults.size(), 2u);
+                // The edit box and the control of our own (nor its list) have nothing to name
+                // them.
+                ASSERT_EQ(faults.size(), 3u);
                 EXPECT_NE(faults[0].find("id1010: no name"), std::string::npos) << faults[0];
                 EXPECT_NE(faults[1].find("id1016: no name"), std::string::npos) << faults[1];
+                EXPECT_NE(faults[2].find("id1016: its list has no name"), std::string::npos)
+                    << faults[2];
             }
             EXPECT_EQ(NameOf(d.GetDlgItem(1011)), "Site");
             d.SetDlgItemText(kIdStatic, "unused");  // no control has this id: nothing happens
@@ -130,6 +135,25 @@ TEST(AccessibilitySweep, FindsUnnamedControlsAndTheFrameworkNamesThemAll) {
         });
         dlg.DoModal();
     }
+}
+
+// What a screen reader would read wrongly: symbols, a line break, a drop-down list without a name.
+TEST(AccessibilitySweep, FindsNamesMadeOfSymbolsOrBrokenOverLines) {
+    QWidget window;
+    auto* arrows = new QPushButton("<<<", &window);
+    auto* wrapped = new QPushButton("Download\nRobots.Txt", &window);
+    auto* combo = new QComboBox(&window);
+    combo->setAccessibleName("Robots");
+    window.show();
+    const std::vector<std::string> faults = FindAccessibilityFaults(window);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("a name of symbols only"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("a line break in its name"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("its list has no name"), std::string::npos) << faults[2];
+    arrows->setAccessibleName("Add the selected path");
+    wrapped->setAccessibleName("Download Robots.Txt");
+    combo->view()->setAccessibleName("Robots");
+    EXPECT_TRUE(FindAccessibilityFaults(window).empty());
 }
 
 // A group box's caption that changes (the site logged on to) renames what it names.
@@ -187,6 +211,9 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
         {6, CVantorDlg::kIdStatus, "Status"},
         {6, CVantorDlg::kIdAgentPicker, "Choose robot list"},
         {6, CVantorDlg::kIdAgentList, "Agent Rules"},
+        {6, CVantorDlg::kIdAddRemote, "Add the selected path"},
+        {6, CVantorDlg::kIdDownload, "Download Robots.Txt"},
+        {6, CVantorDlg::kIdUpload, "Upload Robots.Txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -197,6 +224,14 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
     EXPECT_EQ(dialogs[6]->GetDlgItem(CVantorDlg::kIdAgentPicker)->toolTip(), "Choose robot list");
     for (const int radio : {CPreferencesDlg::kIdHelpFromDisk, CPreferencesDlg::kIdHelpFromInternet})
         EXPECT_EQ(RoleOf(dialogs[2]->GetDlgItem(radio)), QAccessible::RadioButton);
+    // The list that drops down is called as its drop-down is.
+    for (auto& d : dialogs) {
+        for (QComboBox* combo : d->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            EXPECT_FALSE(NameOf(combo).isEmpty());
+            EXPECT_EQ(NameOf(combo->view()), NameOf(combo));
+        }
+    }
 }
 
 TEST(AccessibilitySweep, TheHeaderEditorsSpacerIsASeparatorThatDoesNothing) {

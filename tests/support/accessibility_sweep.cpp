@@ -1,9 +1,12 @@
 #include "accessibility_sweep.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +57,20 @@ void Walk(QAccessibleInterface* iface, std::vector<std::string>& faults, int dep
     QObject* object = iface->object();
     const bool reachable = state.focusable || role == QAccessible::MenuItem;
     if (depth > 0 && reachable) {
-        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = iface->text(QAccessible::Name);
+        if (name.trimmed().isEmpty())
             faults.push_back(Describe(iface).toStdString() + ": no name");
+        else if (name.contains('\n') || name.contains('\r'))
+            faults.push_back(Describe(iface).toStdString() + ": a line break in its name");
+        else if (std::none_of(name.begin(), name.end(),
+                              [](QChar c) { return c.isLetterOrNumber(); }))
+            faults.push_back(Describe(iface).toStdString() + ": a name of symbols only");
+        // The list of a drop-down is read when it drops down, outside the window's tree.
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+            if (!list || list->text(QAccessible::Name).trimmed().isEmpty())
+                faults.push_back(Describe(iface).toStdString() + ": its list has no name");
+        }
         if (auto* action = qobject_cast<QAction*>(object)) {
             if (role != QAccessible::MenuItem)
                 faults.push_back(Describe(iface).toStdString() + ": not a menu item");
