@@ -234,6 +234,35 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
     }
 }
 
+// An access key claimed twice in one window (a button and a menu bar entry) does neither job.
+TEST(AccessibilitySweep, NoAccessKeyIsClaimedTwiceInAWindow) {
+    Sandbox sandbox;
+    sandbox.CopyShippedData();
+    sandbox.WriteSettings();
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    std::vector<std::unique_ptr<CDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CFirstTimeDlg>(sandbox.Path("vantor.ini")));
+    dialogs.push_back(std::make_unique<CAddPathDlg>(""));
+    dialogs.push_back(std::make_unique<CPreferencesDlg>(app));
+    dialogs.push_back(std::make_unique<CAdvancedAddDlg>(""));
+    dialogs.push_back(std::make_unique<CSourceEditorDlg>(""));
+    dialogs.push_back(
+        std::make_unique<CHeaderEditorDlg>(CHeaderTemplate(sandbox.Path("vantor.ini")), ""));
+    for (auto& d : dialogs) {
+        d->Create();
+        SCOPED_TRACE(d->GetWindowText());
+        for (const std::string& clash : FindAccessKeyClashes(*d)) ADD_FAILURE() << clash;
+    }
+    // The finder itself: a button and a menu bar entry on the same letter.
+    const MenuTemplate menu{9, {Item(2, "&Save")}};
+    CDialog clashing(DialogTemplate{
+        78, "Clash", 100, 40, kDlgNone, {{1054, Ctl::PushButton, "&Save", 5, 5, 40, 14}}, &menu});
+    clashing.Create();
+    const std::vector<std::string> clashes = FindAccessKeyClashes(clashing);
+    ASSERT_EQ(clashes.size(), 1u);
+    EXPECT_EQ(clashes[0], "Alt+S: &Save button, &Save menu");
+}
+
 TEST(AccessibilitySweep, TheHeaderEditorsSpacerIsASeparatorThatDoesNothing) {
     Sandbox sandbox;
     CHeaderEditorDlg dlg(CHeaderTemplate(sandbox.Path("vantor.ini")), "");

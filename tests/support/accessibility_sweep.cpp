@@ -1,12 +1,17 @@
 #include "accessibility_sweep.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -103,6 +108,30 @@ std::vector<std::string> FindAccessibilityFaults(QWidget& window) {
     }
     Walk(root, faults, 0);
     return faults;
+}
+
+std::vector<std::string> FindAccessKeyClashes(QWidget& window) {
+    std::map<QString, std::vector<QString>> claims;  // key, who claims it
+    const auto claim = [&](const QString& text, const QString& what) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) claims[key.toString()].push_back(text + ' ' + what);
+    };
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (!button->isHidden()) claim(button->text(), QStringLiteral("button"));
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (!label->isHidden() && label->buddy()) claim(label->text(), QStringLiteral("label"));
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->isVisible()) claim(action->text(), QStringLiteral("menu"));
+    std::vector<std::string> clashes;
+    for (const auto& [key, who] : claims) {
+        if (who.size() < 2) continue;
+        QString line = key + ':';
+        for (const QString& one : who) line += ' ' + one + ',';
+        line.chop(1);
+        clashes.push_back(line.toStdString());
+    }
+    return clashes;
 }
 
 void ExpectAccessible(QWidget& window, const std::string& what) {
