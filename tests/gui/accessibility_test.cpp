@@ -169,12 +169,9 @@ TEST(AccessibilitySweep, AGroupCaptionThatChangesRenamesItsControls) {
     EXPECT_EQ(NameOf(main.GetDlgItem(CVantorDlg::kIdRemoteTree)), "ftp.example.org");
 }
 
-// The fields that a screen reader left unnamed, each with the name it has now.
-TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
-    Sandbox sandbox;
-    sandbox.CopyShippedData();
-    sandbox.WriteSettings();
-    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+// The program's dialogs, built: the first-time dialog, Add Relative Path, Preferences, Advanced
+// Add, the source editor, the header editor and the main window, in this order.
+std::vector<std::unique_ptr<CDialog>> ProgramDialogs(const Sandbox& sandbox, CVantorApp& app) {
     std::vector<std::unique_ptr<CDialog>> dialogs;
     dialogs.push_back(std::make_unique<CFirstTimeDlg>(sandbox.Path("vantor.ini")));
     dialogs.push_back(std::make_unique<CAddPathDlg>(""));
@@ -185,6 +182,16 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
         std::make_unique<CHeaderEditorDlg>(CHeaderTemplate(sandbox.Path("vantor.ini")), ""));
     dialogs.push_back(std::make_unique<CVantorDlg>(app));
     for (auto& d : dialogs) d->Create();
+    return dialogs;
+}
+
+// The fields that a screen reader left unnamed, each with the name it has now.
+TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
+    Sandbox sandbox;
+    sandbox.CopyShippedData();
+    sandbox.WriteSettings();
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    const std::vector<std::unique_ptr<CDialog>> dialogs = ProgramDialogs(sandbox, app);
     const struct {
         size_t dialog;
         int id;
@@ -240,16 +247,9 @@ TEST(AccessibilitySweep, NoAccessKeyIsClaimedTwiceInAWindow) {
     sandbox.CopyShippedData();
     sandbox.WriteSettings();
     CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
-    std::vector<std::unique_ptr<CDialog>> dialogs;
-    dialogs.push_back(std::make_unique<CFirstTimeDlg>(sandbox.Path("vantor.ini")));
-    dialogs.push_back(std::make_unique<CAddPathDlg>(""));
-    dialogs.push_back(std::make_unique<CPreferencesDlg>(app));
-    dialogs.push_back(std::make_unique<CAdvancedAddDlg>(""));
-    dialogs.push_back(std::make_unique<CSourceEditorDlg>(""));
-    dialogs.push_back(
-        std::make_unique<CHeaderEditorDlg>(CHeaderTemplate(sandbox.Path("vantor.ini")), ""));
-    for (auto& d : dialogs) {
-        d->Create();
+    for (const auto& d : ProgramDialogs(sandbox, app)) {
+        // Not yet the main window: Alt+R is both its Remove button and its Robots menu.
+        if (dynamic_cast<CVantorDlg*>(d.get())) continue;
         SCOPED_TRACE(d->GetWindowText());
         for (const std::string& clash : FindAccessKeyClashes(*d)) ADD_FAILURE() << clash;
     }
