@@ -35,8 +35,10 @@ const DialogTemplate kTemplate{
          7, 7, 292, 19, kSunken},
         {CHeaderEditorDlg::kIdHeader, Ctl::Edit, "", 7, 29, 292, 105,
          kMultiline | kWantReturn | kAutoHScroll},
-        {CHeaderEditorDlg::kIdSave, Ctl::PushButton, "&Save", 145, 138, 50, 14},
-        {kIdCancel, Ctl::PushButton, "&Close", 201, 138, 50, 14},
+        // Alt+S and Alt+C are the menu bar's Save and Close; a key claimed twice would do
+        // neither job.
+        {CHeaderEditorDlg::kIdSave, Ctl::PushButton, "Sa&ve", 145, 138, 50, 14},
+        {kIdCancel, Ctl::PushButton, "C&lose", 201, 138, 50, 14},
         {CHeaderEditorDlg::kIdHelp, Ctl::PushButton, "&Help", 256, 137, 43, 15},
     },
     &kMenu,

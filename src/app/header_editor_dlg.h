@@ -48,7 +48,7 @@ private:
     bool SaveHeader();
     void OnInsertTimeStamp();
     void OnChangeHeader();
-    void OnHelp();
+    void OnHelp() override;
     void OnModificationChanged(bool modified);
     QPlainTextEdit* HeaderEdit() const;
 

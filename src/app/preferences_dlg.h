@@ -30,7 +30,7 @@ protected:
 
 private:
     void OnHelpSource();
-    void OnHelp();
+    void OnHelp() override;
 
     CAppState& m_app;
     static const ui::CommandTable<CPreferencesDlg> kCommands;

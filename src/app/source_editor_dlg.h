@@ -37,7 +37,7 @@ protected:
 
 private:
     void OnSaveAs();
-    void OnHelp();
+    void OnHelp() override;
 
     std::string m_strHelpLocation;
     static const ui::CommandTable<CSourceEditorDlg> kCommands;

@@ -94,7 +94,9 @@ const DialogTemplate kTemplate{
         {D::kIdRemove, Ctl::PushButton, "&Remove", 51, 169, 38, 16},
         {D::kIdModify, Ctl::PushButton, "&Modify", 92, 169, 39, 16},
         {D::kIdAdd, Ctl::PushButton, "&Add", 135, 169, 42, 16},
-        {D::kIdAddRemote, Ctl::PushButton, "<<<", 179, 76, 30, 14},
+        // Its arrows would be read out as three symbols.
+        {D::kIdAddRemote, Ctl::PushButton, "<<<", 179, 76, 30, 14, kNone, 0, nullptr,
+         "Add the selected path"},
         {D::kIdSiteGroup, Ctl::GroupBox, "Remote FTP Site", 212, 7, 183, 158},
         // Shown while logged on; its name and tool tip say how the connection is protected.
         {D::kIdSecurity, Ctl::Icon, "", 381, 4, 11, 10, kHidden, kIconSecurity, nullptr,
@@ -492,6 +494,10 @@ void CVantorDlg::SwitchDatabase(int database) {
 void CVantorDlg::OnHelpContents() {
     OpenHelpPage(this, m_app.m_strHelpLocation, "help.htm");
     m_commands.OnHelpContents();
+}
+
+void CVantorDlg::OnHelp() {
+    OnHelpContents();
 }
 
 void CVantorDlg::OnSysCommand(int id) {

@@ -152,6 +152,8 @@ private:
     // Menus.
     void OnExit();
     void OnHelpContents();
+    // F1: the help contents.
+    void OnHelp() override;
     void OnAbout();
     void OnRobotManager();
     void OnTestUrl();

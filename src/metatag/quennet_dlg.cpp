@@ -79,8 +79,9 @@ CQuennetDlg::CQuennetDlg(std::string programFolder, QWidget* parent)
 }
 
 bool CQuennetDlg::OnInitDialog() {
-    // A box ticked without a click (by an assistive tool's toggle, or by the program) changes the
-    // tag as well: the edit box must never show another tag than Copy would copy.
+    // A box ticked by the program changes the tag as well (the user's changes, clicks or an
+    // assistive tool's toggle, come as commands): the edit box must never show another tag than
+    // Copy would copy.
     for (const int id : {kIdNoIndex, kIdNoFollow})
         if (auto* box = Item<QAbstractButton>(id))
             connect(box, &QAbstractButton::toggled, this, &CQuennetDlg::OnRobotRule,
@@ -115,6 +116,10 @@ void CQuennetDlg::OnExit() {
 
 void CQuennetDlg::OnUsingQuennet() {
     ShowHelpPage(kQuennetHelpPage, m_strProgramFolder);
+}
+
+void CQuennetDlg::OnHelp() {
+    OnUsingQuennet();
 }
 
 void CQuennetDlg::OnAbout() {

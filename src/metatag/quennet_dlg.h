@@ -38,6 +38,8 @@ private:
     void OnCopy();
     void OnExit();
     void OnUsingQuennet();
+    // F1: the program's help page.
+    void OnHelp() override;
     void OnAbout();
     void OnHomePage();
 

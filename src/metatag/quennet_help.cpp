@@ -27,14 +27,10 @@ void ShowHelpPage(const std::string& page, const std::string& programFolder) {
     // Without the program's folder there is no local copy to look for, and no reason to ask.
     if (programFolder.empty()) return;
     for (const std::string& folder : HelpFolders(programFolder)) {
-        // A page that is there but that nothing can show is told as such, not as missing.
-        switch (OpenPageOrReport(folder + page, {}, nullptr, nullptr, "Quennet")) {
-            case ShellResult::Ok:
-            case ShellResult::NoProgram:
-                return;
-            default:
-                break;
-        }
+        // Only a page that is not there is looked for further. One that is there but that nothing
+        // can show is told as such (not as missing, and not by asking to load it from the web).
+        const ShellResult result = OpenPageOrReport(folder + page, {}, nullptr, nullptr, "Quennet");
+        if (result != ShellResult::FileNotFound && result != ShellResult::PathNotFound) return;
     }
     if (ShowMessageBox(nullptr, HelpQuestionText(), "Vantor Help", MbIcon::Question,
                        MbButtons::YesNo) == kIdYes)

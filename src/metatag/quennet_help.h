@@ -16,7 +16,8 @@ std::string HelpQuestionText();
 std::vector<std::string> HelpFolders(const std::string& programFolder);
 
 // Opens a help page from the first of HelpFolders that has it, else, when the user agrees, from
-// the help web site. A page that no program can open is reported as such.
+// the help web site. A page that no program can open is reported as such; a page that is there
+// is never looked for elsewhere, whatever opening it gave.
 void ShowHelpPage(const std::string& page, const std::string& programFolder);
 
 // Opens the product's home page in the browser; a missing browser is reported, a browser's own

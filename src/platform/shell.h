@@ -18,8 +18,10 @@ public:
 };
 
 // The desktop's own handler (the browser for web addresses, the associated program for files).
-// A target that no program on the desktop handles gives NoProgram instead of a silent failure
-// in a helper that started and found nothing to run.
+// Every target is a web page, so the handler must be a web browser: a target with no handler, a
+// handler that is not a browser (a text editor registered for HTML files) and a browser that
+// could not be started give NoProgram, instead of a silent failure in a helper that started and
+// found nothing to run.
 class DesktopShell final : public IShell {
 public:
     ShellResult Open(const std::string& target, const std::string& workingDirectory,

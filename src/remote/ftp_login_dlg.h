@@ -61,7 +61,7 @@ private:
     void OnRootOption();
     void OnClearFields();
     void OnDeleteSite();
-    void OnHelp();
+    void OnHelp() override;
 
     // The form's values into the controls, with the list of saved sites when fillList is set.
     void ShowForm(bool fillList);

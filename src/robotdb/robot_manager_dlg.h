@@ -64,7 +64,7 @@ private:
     void OnRemove();
     void OnClear();
     void OnGoToWebSite();
-    void OnHelp();
+    void OnHelp() override;
 
     // Writes the changed databases and closes; a database that cannot be written is reported.
     void Close(int result);

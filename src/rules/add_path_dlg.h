@@ -32,7 +32,7 @@ protected:
 
 private:
     void OnChangePath();
-    void OnHelp();
+    void OnHelp() override;
     void OnAdvanced();
 
     std::string m_helpLocation;

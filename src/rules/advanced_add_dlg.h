@@ -25,7 +25,7 @@ protected:
     void OnOK() override;
 
 private:
-    void OnHelp();
+    void OnHelp() override;
 
     std::string m_helpLocation;
     static const ui::CommandTable<CAdvancedAddDlg> kCommands;

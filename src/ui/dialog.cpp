@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -135,7 +136,7 @@ void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
         const ControlTemplate& c = m_template.controls[i];
         QWidget* widget = widgets[i];
         if (!c.accessibleName.empty()) {
-            widget->setAccessibleName(ToQt(c.accessibleName));
+            SetControlName(widget, ToQt(c.accessibleName));
             if (c.text.empty() && qobject_cast<QAbstractButton*>(widget))
                 widget->setToolTip(widget->accessibleName());
             continue;
@@ -143,11 +144,21 @@ void CDialog::NameControls(const std::vector<QWidget*>& widgets) {
         // A control of our own that named itself keeps its name.
         if (namedBy[i] < 0 || !widget->accessibleName().isEmpty()) continue;
         QWidget* naming = widgets[static_cast<size_t>(namedBy[i])];
-        widget->setAccessibleName(
-            WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
+        SetControlName(widget,
+                       WithoutMnemonics(ToQt(m_template.controls[namedBy[i]].text)).simplified());
         // A group box's caption changes with what the dialog shows (the site logged on to).
         if (qobject_cast<QGroupBox*>(naming)) m_namedByGroup.emplace_back(naming, widget);
     }
+    // Drop-downs that named themselves (controls of our own) name their lists too.
+    for (QWidget* widget : widgets)
+        if (qobject_cast<QComboBox*>(widget)) SetControlName(widget, widget->accessibleName());
+}
+
+void CDialog::SetControlName(QWidget* widget, const QString& name) {
+    widget->setAccessibleName(name);
+    // The list that drops down is a window of its own to assistive tools: it bears the name of
+    // its drop-down.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->view()->setAccessibleName(name);
 }
 
 QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel) {
@@ -190,6 +201,9 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             button->setText(c.style & kMultiLineText
                                 ? WrapCaption(text, button->fontMetrics(), rect.width() - 6)
                                 : text);
+            // The line break is the button's layout, not part of what it is called.
+            if (c.style & kMultiLineText)
+                button->setAccessibleName(WithoutMnemonics(text).simplified());
             if (c.style & kFlat) button->setFlat(true);
             widget = button;
             break;
@@ -312,7 +326,18 @@ void CDialog::Connect(const ControlTemplate& c, QWidget* widget) {
     const int id = c.id;
     if (id == kIdStatic) return;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        connect(button, &QAbstractButton::clicked, this, [this, id] { Send(id, Notify::Clicked); });
+        if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) {
+            // The state is what counts, not how it changed: a box ticked or a radio button chosen
+            // by an assistive tool's action (no click) must be followed like a click. A radio
+            // button reports when it comes on; the one going off says nothing.
+            connect(button, &QAbstractButton::toggled, this, [this, id, button](bool checked) {
+                if (!m_silent && (checked || !qobject_cast<QRadioButton*>(button)))
+                    Send(id, Notify::Clicked);
+            });
+        } else {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id] { Send(id, Notify::Clicked); });
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         connect(line, &QLineEdit::textChanged, this, [this, id] { Send(id, Notify::Change); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -408,6 +433,8 @@ void CDialog::KillTimer(int id) {
 
 void CDialog::OnTimer(int /*id*/) {}
 
+void CDialog::OnHelp() {}
+
 bool CDialog::OnInitDialog() { return true; }
 void CDialog::OnOK() { EndDialog(kIdOk); }
 void CDialog::OnCancel() { EndDialog(kIdCancel); }
@@ -421,6 +448,10 @@ int CDialog::DefaultButtonId() const {
 bool CDialog::HandleKey(QObject* target, int key) {
     if (key == Qt::Key_Escape) {
         PressEscape();
+        return true;
+    }
+    if (key == Qt::Key_F1) {
+        PressHelpKey();
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
@@ -447,6 +478,10 @@ void CDialog::PressEscape() {
     // A disabled Cancel button also blocks Escape and the close box.
     if (QWidget* cancel = GetDlgItem(kIdCancel); cancel && !cancel->isEnabled()) return;
     OnCommand(kIdCancel, Notify::Clicked);
+}
+
+void CDialog::PressHelpKey() {
+    OnHelp();
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -511,12 +546,15 @@ void CDialog::SetDlgItemText(int id, std::string_view bytes) {
     else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(text);
         for (const auto& [naming, named] : m_namedByGroup)
-            if (naming == group) named->setAccessibleName(WithoutMnemonics(text).simplified());
+            if (naming == group) SetControlName(named, WithoutMnemonics(text).simplified());
     }
 }
 
 void CDialog::CheckDlgButton(int id, bool checked) {
+    // Set by the program: no notification, as for the selection of a list.
+    ++m_silent;
     if (auto* button = Item<QAbstractButton>(id)) button->setChecked(checked);
+    --m_silent;
 }
 
 bool CDialog::IsDlgButtonChecked(int id) const {

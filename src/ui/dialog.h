@@ -113,6 +113,8 @@ public:
     void PressEnter(int fromId = 0);
     // The Escape key: command 2.
     void PressEscape();
+    // The F1 key: the window's help page.
+    void PressHelpKey();
 
     // Timer id of this dialog: OnTimer(id) every milliseconds until KillTimer(id) or the end of
     // the dialog. Setting a running timer again restarts it with the new period. The timers go
@@ -129,6 +131,9 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
     virtual void OnTimer(int id);
+    // Opens the help page of this window, as its Help button or menu command does; F1 anywhere in
+    // the window calls it. A window without a help page keeps this one, which does nothing.
+    virtual void OnHelp();
 
     template <class D>
     void UseCommandTable(D* self, const CommandTable<D>& table) {
@@ -153,6 +158,7 @@ private:
     void Connect(const ControlTemplate& control, QWidget* widget);
     // Gives every control a name for assistive tools: from its template, a label or a group box.
     void NameControls(const std::vector<QWidget*>& widgets);
+    static void SetControlName(QWidget* widget, const QString& name);
     void Send(int id, Notify code);
     int DefaultButtonId() const;
     bool HandleKey(QObject* target, int key);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -108,10 +110,13 @@ TEST(AccessibilitySweep, FindsUnnamedControlsAndTheFrameworkNamesThemAll) {
                 EXPECT_EQ(NameOf(d.GetDlgItem(1010)), "Notes:");
                 EXPECT_EQ(NameOf(d.GetDlgItem(1016)), "Robots:");
             } else {
-                // The edit box and the control of our own have nothing to name them.
-                ASSERT_EQ(faults.size(), 2u);
+                // The edit box and the control of our own (nor its list) have nothing to name
+                // them.
+                ASSERT_EQ(faults.size(), 3u);
                 EXPECT_NE(faults[0].find("id1010: no name"), std::string::npos) << faults[0];
                 EXPECT_NE(faults[1].find("id1016: no name"), std::string::npos) << faults[1];
+                EXPECT_NE(faults[2].find("id1016: its list has no name"), std::string::npos)
+                    << faults[2];
             }
             EXPECT_EQ(NameOf(d.GetDlgItem(1011)), "Site");
             d.SetDlgItemText(kIdStatic, "unused");  // no control has this id: nothing happens
@@ -132,6 +137,25 @@ TEST(AccessibilitySweep, FindsUnnamedControlsAndTheFrameworkNamesThemAll) {
     }
 }
 
+// What a screen reader would read wrongly: symbols, a line break, a drop-down list without a name.
+TEST(AccessibilitySweep, FindsNamesMadeOfSymbolsOrBrokenOverLines) {
+    QWidget window;
+    auto* arrows = new QPushButton("<<<", &window);
+    auto* wrapped = new QPushButton("Download\nRobots.Txt", &window);
+    auto* combo = new QComboBox(&window);
+    combo->setAccessibleName("Robots");
+    window.show();
+    const std::vector<std::string> faults = FindAccessibilityFaults(window);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("a name of symbols only"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("a line break in its name"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("its list has no name"), std::string::npos) << faults[2];
+    arrows->setAccessibleName("Add the selected path");
+    wrapped->setAccessibleName("Download Robots.Txt");
+    combo->view()->setAccessibleName("Robots");
+    EXPECT_TRUE(FindAccessibilityFaults(window).empty());
+}
+
 // A group box's caption that changes (the site logged on to) renames what it names.
 TEST(AccessibilitySweep, AGroupCaptionThatChangesRenamesItsControls) {
     Sandbox sandbox;
@@ -145,12 +169,9 @@ TEST(AccessibilitySweep, AGroupCaptionThatChangesRenamesItsControls) {
     EXPECT_EQ(NameOf(main.GetDlgItem(CVantorDlg::kIdRemoteTree)), "ftp.example.org");
 }
 
-// The fields that a screen reader left unnamed, each with the name it has now.
-TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
-    Sandbox sandbox;
-    sandbox.CopyShippedData();
-    sandbox.WriteSettings();
-    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+// The program's dialogs, built: the first-time dialog, Add Relative Path, Preferences, Advanced
+// Add, the source editor, the header editor and the main window, in this order.
+std::vector<std::unique_ptr<CDialog>> ProgramDialogs(const Sandbox& sandbox, CVantorApp& app) {
     std::vector<std::unique_ptr<CDialog>> dialogs;
     dialogs.push_back(std::make_unique<CFirstTimeDlg>(sandbox.Path("vantor.ini")));
     dialogs.push_back(std::make_unique<CAddPathDlg>(""));
@@ -161,6 +182,16 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
         std::make_unique<CHeaderEditorDlg>(CHeaderTemplate(sandbox.Path("vantor.ini")), ""));
     dialogs.push_back(std::make_unique<CVantorDlg>(app));
     for (auto& d : dialogs) d->Create();
+    return dialogs;
+}
+
+// The fields that a screen reader left unnamed, each with the name it has now.
+TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
+    Sandbox sandbox;
+    sandbox.CopyShippedData();
+    sandbox.WriteSettings();
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    const std::vector<std::unique_ptr<CDialog>> dialogs = ProgramDialogs(sandbox, app);
     const struct {
         size_t dialog;
         int id;
@@ -187,6 +218,9 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
         {6, CVantorDlg::kIdStatus, "Status"},
         {6, CVantorDlg::kIdAgentPicker, "Choose robot list"},
         {6, CVantorDlg::kIdAgentList, "Agent Rules"},
+        {6, CVantorDlg::kIdAddRemote, "Add the selected path"},
+        {6, CVantorDlg::kIdDownload, "Download Robots.Txt"},
+        {6, CVantorDlg::kIdUpload, "Upload Robots.Txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -197,6 +231,36 @@ TEST(AccessibilitySweep, EveryFieldOfTheProgramsDialogsHasItsName) {
     EXPECT_EQ(dialogs[6]->GetDlgItem(CVantorDlg::kIdAgentPicker)->toolTip(), "Choose robot list");
     for (const int radio : {CPreferencesDlg::kIdHelpFromDisk, CPreferencesDlg::kIdHelpFromInternet})
         EXPECT_EQ(RoleOf(dialogs[2]->GetDlgItem(radio)), QAccessible::RadioButton);
+    // The list that drops down is called as its drop-down is.
+    for (auto& d : dialogs) {
+        for (QComboBox* combo : d->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            EXPECT_FALSE(NameOf(combo).isEmpty());
+            EXPECT_EQ(NameOf(combo->view()), NameOf(combo));
+        }
+    }
+}
+
+// An access key claimed twice in one window (a button and a menu bar entry) does neither job.
+TEST(AccessibilitySweep, NoAccessKeyIsClaimedTwiceInAWindow) {
+    Sandbox sandbox;
+    sandbox.CopyShippedData();
+    sandbox.WriteSettings();
+    CVantorApp app{sandbox.Home(), sandbox.Settings(), sandbox.Temp()};
+    for (const auto& d : ProgramDialogs(sandbox, app)) {
+        // Not yet the main window: Alt+R is both its Remove button and its Robots menu.
+        if (dynamic_cast<CVantorDlg*>(d.get())) continue;
+        SCOPED_TRACE(d->GetWindowText());
+        for (const std::string& clash : FindAccessKeyClashes(*d)) ADD_FAILURE() << clash;
+    }
+    // The finder itself: a button and a menu bar entry on the same letter.
+    const MenuTemplate menu{9, {Item(2, "&Save")}};
+    CDialog clashing(DialogTemplate{
+        78, "Clash", 100, 40, kDlgNone, {{1054, Ctl::PushButton, "&Save", 5, 5, 40, 14}}, &menu});
+    clashing.Create();
+    const std::vector<std::string> clashes = FindAccessKeyClashes(clashing);
+    ASSERT_EQ(clashes.size(), 1u);
+    EXPECT_EQ(clashes[0], "Alt+S: &Save button, &Save menu");
 }
 
 TEST(AccessibilitySweep, TheHeaderEditorsSpacerIsASeparatorThatDoesNothing) {

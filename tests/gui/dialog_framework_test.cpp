@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -5,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "manual_timers.h"
@@ -182,6 +183,85 @@ TEST(DialogFramework, RadioGroupsAreExclusiveWithinEachGroup) {
     dlg.EnableMenuItem(kCmdCheck, false);
     dlg.ChooseMenuCommand(kCmdCheck);
     EXPECT_EQ(dlg.log, std::vector<std::string>{"check"});
+}
+
+// Radio buttons and a check box whose handlers log the state they find, and a help page.
+enum : int { kIdRadioX = 1030, kIdRadioY = 1031, kIdBox = 1032 };
+
+class ToggleDlg final : public CDialog {
+public:
+    ToggleDlg()
+        : CDialog(DialogTemplate{78,
+                                 "Toggles",
+                                 120,
+                                 60,
+                                 kDlgNone,
+                                 {
+                                     {kIdRadioX, Ctl::RadioButton, "X", 5, 5, 30, 10, kGroup},
+                                     {kIdRadioY, Ctl::RadioButton, "Y", 40, 5, 30, 10},
+                                     {kIdBox, Ctl::CheckBox, "Z", 5, 20, 30, 10},
+                                     {kIdCancel, Ctl::PushButton, "Cancel", 60, 40, 50, 14},
+                                 }}) {
+        UseCommandTable(this, kCommands);
+    }
+    std::vector<std::string> log;
+
+protected:
+    void OnHelp() override { log.push_back("help"); }
+
+private:
+    void Log(const char* what, int id) {
+        log.push_back(std::string(what) + (IsDlgButtonChecked(id) ? ":on" : ":off"));
+    }
+    void OnX() { Log("x", kIdRadioX); }
+    void OnY() { Log("y", kIdRadioY); }
+    void OnBox() { Log("z", kIdBox); }
+
+    static const CommandTable<ToggleDlg> kCommands;
+};
+
+const CommandTable<ToggleDlg> ToggleDlg::kCommands = {
+    {kIdRadioX, Notify::Clicked, &ToggleDlg::OnX},
+    {kIdRadioY, Notify::Clicked, &ToggleDlg::OnY},
+    {kIdBox, Notify::Clicked, &ToggleDlg::OnBox},
+};
+
+void ToggleAsAssistiveTool(QWidget* button) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+// A handler follows the state of its button, whether a click, the keyboard or an assistive
+// tool's action changed it; the program's own changes notify nothing.
+TEST(DialogFramework, RadioButtonsAndCheckBoxesReportEveryChangeOfTheirState) {
+    ToggleDlg dlg;
+    dlg.Create();
+    dlg.CheckDlgButton(kIdRadioX, true);
+    dlg.CheckDlgButton(kIdBox, true);
+    dlg.CheckDlgButton(kIdBox, false);
+    dlg.ClickDlgItem(kIdRadioY);
+    ToggleAsAssistiveTool(dlg.GetDlgItem(kIdBox));
+    ToggleAsAssistiveTool(dlg.GetDlgItem(kIdRadioX));
+    EXPECT_FALSE(dlg.IsDlgButtonChecked(kIdRadioY));
+    dlg.ClickDlgItem(kIdBox);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"y:on", "z:on", "x:on", "z:off"}));
+}
+
+// F1 in any control of the window, or in the window itself, opens the window's help page; a
+// window without one does nothing.
+TEST(DialogFramework, F1OpensTheHelpPageOfTheWindow) {
+    ToggleDlg dlg;
+    dlg.Create();
+    Key(dlg.GetDlgItem(kIdBox), Qt::Key_F1);
+    Key(dlg.GetDlgItem(kIdCancel), Qt::Key_F1);
+    Key(&dlg, Qt::Key_F1);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"help", "help", "help"}));
+    TestDlg other;
+    other.Create();
+    Key(other.GetDlgItem(kIdList), Qt::Key_F1);
+    EXPECT_EQ(other.log, std::vector<std::string>{});
 }
 
 TEST(DialogFramework, CloseBoxAndMenuExitSendCommandTwo) {

@@ -423,9 +423,34 @@ TEST_F(RobotManagerDlgTest, GoToWebSiteWithoutAWebBrowserSaysSo) {
 }
 
 TEST_F(RobotManagerDlgTest, HelpOpensTheManagersPage) {
-    Run(false, [&](M& m) { m.ClickDlgItem(M::kIdHelp); });
-    ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].target, sandbox.Path("help/botmanager.htm"));
+    Run(false, [&](M& m) {
+        m.ClickDlgItem(M::kIdHelp);
+        // F1, wherever the focus is in the manager.
+        for (const int id : {int(M::kIdBotList), int(M::kIdListUserAgents)}) {
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(m.GetDlgItem(id), &f1);
+        }
+    });
+    ASSERT_EQ(shell.calls.size(), 3u);
+    for (const RecordingShell::Call& call : shell.calls)
+        EXPECT_EQ(call.target, sandbox.Path("help/botmanager.htm"));
+}
+
+// A screen reader's toggle action checks the filter without a click: the list follows it.
+TEST_F(RobotManagerDlgTest, TheListFollowsAFilterChosenByAnAssistiveTool) {
+    Run(false, [&](M& m) {
+        ChooseDatabase(m, 2);
+        ASSERT_EQ(m.ListGetText(M::kIdBotList, 0), "Mine");
+        for (const auto& [id, first] : {std::pair{int(M::kIdListUserAgents), "MineBot"},
+                                        std::pair{int(M::kIdListNames), "Mine"}}) {
+            QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(m.GetDlgItem(id));
+            ASSERT_NE(radio, nullptr);
+            ASSERT_NE(radio->actionInterface(), nullptr);
+            radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_TRUE(m.IsDlgButtonChecked(id));
+            EXPECT_EQ(m.ListGetText(M::kIdBotList, 0), first);
+        }
+    });
 }
 
 TEST_F(RobotManagerDlgTest, ADatabaseThatCannotBeWrittenKeepsTheManagerOpen) {

@@ -224,6 +224,32 @@ TEST_F(QuennetDlgTest, APageThatNoProgramCanOpenIsToldAsSuch) {
     });
 }
 
+// The installed page is found, and a page that is there but fails to open is not looked for
+// elsewhere: no question about the web site comes before or instead of the no-browser message.
+TEST_F(QuennetDlgTest, AnInstalledPageThatFailsToOpenIsNotAskedForAgain) {
+    const std::string installedDir =
+        std::filesystem::path(sandbox.Home() + "../share/vantor/help").lexically_normal().string();
+    std::filesystem::create_directories(installedDir);
+    sandbox.WriteFile("../share/vantor/help/quennet.htm", "<html></html>");
+    for (const ShellResult opened : {ShellResult::Failed, ShellResult::NoProgram}) {
+        shell.calls.clear();
+        shell.foundResult = opened;
+        const std::string installed = installedDir + "/quennet.htm";
+        if (opened == ShellResult::NoProgram)
+            prompter.Expect({nullptr, "No web browser could be found to open " + installed + ".",
+                             "Quennet", MbIcon::Exclamation, MbButtons::Ok, 0},
+                            kIdOk);
+        Run([](CQuennetDlg& dlg) {
+            dlg.ChooseMenuCommand(CQuennetDlg::kIdUsingQuennet);
+            dlg.PressEscape();
+        });
+        prompter.Verify();
+        ASSERT_FALSE(shell.calls.empty());
+        EXPECT_EQ(shell.calls.back().target, installed);
+    }
+    std::filesystem::remove_all(installedDir);
+}
+
 // Assistive tools tick a box through its toggle action, which is no click: the tag follows all
 // the same, so the field never shows another tag than Copy copies.
 TEST_F(QuennetDlgTest, BoxesToggledByAssistiveToolsRebuildTheTag) {

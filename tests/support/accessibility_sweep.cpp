@@ -1,9 +1,17 @@
 #include "accessibility_sweep.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -54,8 +62,20 @@ void Walk(QAccessibleInterface* iface, std::vector<std::string>& faults, int dep
     QObject* object = iface->object();
     const bool reachable = state.focusable || role == QAccessible::MenuItem;
     if (depth > 0 && reachable) {
-        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = iface->text(QAccessible::Name);
+        if (name.trimmed().isEmpty())
             faults.push_back(Describe(iface).toStdString() + ": no name");
+        else if (name.contains('\n') || name.contains('\r'))
+            faults.push_back(Describe(iface).toStdString() + ": a line break in its name");
+        else if (std::none_of(name.begin(), name.end(),
+                              [](QChar c) { return c.isLetterOrNumber(); }))
+            faults.push_back(Describe(iface).toStdString() + ": a name of symbols only");
+        // The list of a drop-down is read when it drops down, outside the window's tree.
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+            if (!list || list->text(QAccessible::Name).trimmed().isEmpty())
+                faults.push_back(Describe(iface).toStdString() + ": its list has no name");
+        }
         if (auto* action = qobject_cast<QAction*>(object)) {
             if (role != QAccessible::MenuItem)
                 faults.push_back(Describe(iface).toStdString() + ": not a menu item");
@@ -88,6 +108,30 @@ std::vector<std::string> FindAccessibilityFaults(QWidget& window) {
     }
     Walk(root, faults, 0);
     return faults;
+}
+
+std::vector<std::string> FindAccessKeyClashes(QWidget& window) {
+    std::map<QString, std::vector<QString>> claims;  // key, who claims it
+    const auto claim = [&](const QString& text, const QString& what) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) claims[key.toString()].push_back(text + ' ' + what);
+    };
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (!button->isHidden()) claim(button->text(), QStringLiteral("button"));
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (!label->isHidden() && label->buddy()) claim(label->text(), QStringLiteral("label"));
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->isVisible()) claim(action->text(), QStringLiteral("menu"));
+    std::vector<std::string> clashes;
+    for (const auto& [key, who] : claims) {
+        if (who.size() < 2) continue;
+        QString line = key + ':';
+        for (const QString& one : who) line += ' ' + one + ',';
+        line.chop(1);
+        clashes.push_back(line.toStdString());
+    }
+    return clashes;
 }
 
 void ExpectAccessible(QWidget& window, const std::string& what) {

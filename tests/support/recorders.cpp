@@ -7,6 +7,8 @@ ShellResult RecordingShell::Open(const std::string& target, const std::string& w
     ShellResult result = ShellResult::Ok;
     if (forcedResult) result = *forcedResult;
     else if (!IsAddressWithScheme(target)) result = CheckLocalTarget(target);
+    if (result == ShellResult::Ok && foundResult && !IsAddressWithScheme(target))
+        result = *foundResult;
     calls.push_back({target, workingDirectory, owner, result});
     return result;
 }

@@ -9,7 +9,8 @@
 #include "platform/shell.h"
 
 // Records what was opened through the shell instead of opening it. A local path gives what the
-// desktop would (found, file not found, path not found); an address gives Ok, or forcedResult.
+// desktop would (found, file not found, path not found), a path that is there foundResult when
+// set; an address gives Ok; forcedResult, when set, is the answer to everything.
 class RecordingShell final : public IShell {
 public:
     RecordingShell() = default;
@@ -27,6 +28,7 @@ public:
     };
     std::vector<Call> calls;
     std::optional<ShellResult> forcedResult;
+    std::optional<ShellResult> foundResult;
 
 private:
     ScopedSeam<IShell> m_seam{this};
