@@ -7,6 +7,17 @@
 #include "platform/strings.h"
 #include "remote_site_fixture.h"
 
+// libcurl 7.88 with libssh2 1.10 never frees the SSH state of a connection dropped while its
+// server is gone or silent (the disconnect it runs first cannot end): the fault tests here do
+// that on purpose. Those allocations are the libraries' own; the full stacks let the
+// suppressions find them through the libraries' frames.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libssh2.so.1\nleak:libcurl.so.4\n";
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
