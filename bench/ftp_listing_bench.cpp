@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bare_curl.h"
 #include "ftp_server.h"
 #include "remote/ftp_connection.h"
 #include "remote/remote_lister.h"
@@ -46,11 +47,6 @@ BigSite& Site() {
     return site;
 }
 
-size_t Append(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 // The floor: libcurl alone, one kept connection, the listing into memory. pollMs 0 uses
 // curl_easy_perform; otherwise a multi handle polled as the program polls it.
 void BareFetch(benchmark::State& state, int pollMs) {
@@ -63,22 +59,9 @@ void BareFetch(benchmark::State& state, int pollMs) {
         listing.clear();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &bare_curl::Append);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
-        CURLcode rc = CURLE_OK;
-        if (pollMs == 0) {
-            rc = curl_easy_perform(curl);
-        } else {
-            curl_multi_add_handle(multi, curl);
-            for (int running = 1; running;) {
-                curl_multi_perform(multi, &running);
-                if (running) curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
-            }
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-                if (message->msg == CURLMSG_DONE) rc = message->data.result;
-            curl_multi_remove_handle(multi, curl);
-        }
+        const CURLcode rc = bare_curl::Perform(curl, multi, pollMs);
         if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));
         benchmark::DoNotOptimize(listing.data());
     }

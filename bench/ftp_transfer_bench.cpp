@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "bare_curl.h"
 #include "ftp_server.h"
 #include "platform/atomic_file.h"
 #include "remote/ftp_connection.h"
@@ -65,19 +65,6 @@ size_t Discard(char*, size_t size, size_t count, void* bytes) {
     return size * count;
 }
 
-struct Source {
-    std::string bytes;
-    size_t at = 0;
-};
-
-size_t Read(char* buffer, size_t size, size_t count, void* source) {
-    auto* s = static_cast<Source*>(source);
-    const size_t n = std::min(size * count, s->bytes.size() - s->at);
-    std::memcpy(buffer, s->bytes.data() + s->at, n);
-    s->at += n;
-    return n;
-}
-
 // The floor: libcurl alone, one kept connection, binary transfers as the program makes them.
 // pollMs 0 uses curl_easy_perform; otherwise a multi handle polled as the program polls it
 // (easy_perform waits out a whole poll of its own when a passive data connection is ready).
@@ -85,8 +72,9 @@ void BareTransfer(benchmark::State& state, bool upload, int pollMs) {
     if (!Site().server) return state.SkipWithError("no server");
     CURL* curl = curl_easy_init();
     CURLM* multi = curl_multi_init();
-    Source source;
-    ReadWholeFile(Site().local, source.bytes);
+    std::string bytes;
+    ReadWholeFile(Site().local, bytes);
+    bare_curl::Source source{&bytes, 0};
     size_t received = 0;
     for (auto _ : state) {
         curl_easy_reset(curl);
@@ -96,7 +84,7 @@ void BareTransfer(benchmark::State& state, bool upload, int pollMs) {
             source.at = 0;
             curl_easy_setopt(curl, CURLOPT_URL, Site().Url("bare.txt").c_str());
             curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Read);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &bare_curl::Read);
             curl_easy_setopt(curl, CURLOPT_READDATA, &source);
         } else {
             received = 0;
@@ -104,20 +92,7 @@ void BareTransfer(benchmark::State& state, bool upload, int pollMs) {
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
         }
-        CURLcode rc = CURLE_OK;
-        if (pollMs == 0) {
-            rc = curl_easy_perform(curl);
-        } else {
-            curl_multi_add_handle(multi, curl);
-            for (int running = 1; running;) {
-                curl_multi_perform(multi, &running);
-                if (running) curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
-            }
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-                if (message->msg == CURLMSG_DONE) rc = message->data.result;
-            curl_multi_remove_handle(multi, curl);
-        }
+        const CURLcode rc = bare_curl::Perform(curl, multi, pollMs);
         if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));
     }
     curl_easy_cleanup(curl);

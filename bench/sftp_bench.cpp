@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "bare_curl.h"
 #include "ftp_server.h"
 #include "remote/host_key_trust.h"
 #include "remote/robots_transfer.h"
@@ -24,11 +24,6 @@ namespace {
 
 constexpr size_t kBytes = 500 * 1024;
 constexpr int kEntries = 10000;
-
-std::string OwnUser() {
-    const char* user = ::getenv("USER");
-    return user && *user ? user : "root";
-}
 
 // sshd, its keys, the served folder with robots.txt and the big folder, made once for every
 // benchmark of the run. sshd serves the folder as the user's login directory.
@@ -95,24 +90,6 @@ SshSite& Site() {
     return site;
 }
 
-size_t Append(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-struct Source {
-    const std::string* bytes = nullptr;
-    size_t at = 0;
-};
-
-size_t Read(char* buffer, size_t size, size_t count, void* source) {
-    auto* s = static_cast<Source*>(source);
-    const size_t n = std::min(size * count, s->bytes->size() - s->at);
-    std::memcpy(buffer, s->bytes->data() + s->at, n);
-    s->at += n;
-    return n;
-}
-
 size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
@@ -122,26 +99,11 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
 // otherwise a multi handle polled as the program polls it.
 enum class Bare { kUpload, kDownload, kList };
 
-CURLcode PerformPolled(CURL* curl, CURLM* multi, int pollMs) {
-    if (pollMs == 0) return curl_easy_perform(curl);
-    CURLcode rc = CURLE_OK;
-    curl_multi_add_handle(multi, curl);
-    for (int running = 1; running;) {
-        curl_multi_perform(multi, &running);
-        if (running) curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
-    }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-        if (message->msg == CURLMSG_DONE) rc = message->data.result;
-    curl_multi_remove_handle(multi, curl);
-    return rc;
-}
-
 void BareSftp(benchmark::State& state, Bare what, int pollMs) {
     if (!Site().server) return state.SkipWithError("no server");
     CURL* curl = curl_easy_init();
     CURLM* multi = curl_multi_init();
-    Source source{&Site().text, 0};
+    bare_curl::Source source{&Site().text, 0};
     std::string received;
     FILE* file = nullptr;
     const std::string target = Site().root + "/bare-downloaded.txt";
@@ -156,7 +118,7 @@ void BareSftp(benchmark::State& state, Bare what, int pollMs) {
             source.at = 0;
             curl_easy_setopt(curl, CURLOPT_URL, Site().Url("/docs/bare.txt").c_str());
             curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Read);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &bare_curl::Read);
             curl_easy_setopt(curl, CURLOPT_READDATA, &source);
             curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE,
                              static_cast<curl_off_t>(Site().text.size()));
@@ -167,10 +129,10 @@ void BareSftp(benchmark::State& state, Bare what, int pollMs) {
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
         } else {
             curl_easy_setopt(curl, CURLOPT_URL, Site().Url("/big/").c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &bare_curl::Append);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
         }
-        const CURLcode rc = PerformPolled(curl, multi, pollMs);
+        const CURLcode rc = bare_curl::Perform(curl, multi, pollMs);
         if (file) std::fclose(file);
         file = nullptr;
         if (rc != CURLE_OK) return state.SkipWithError(curl_easy_strerror(rc));

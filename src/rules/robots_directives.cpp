@@ -48,6 +48,26 @@ RobotsDirective::Kind DirectiveKindOf(std::string_view name, bool& misspelt) {
     return Kind::Other;
 }
 
+bool ReadWithoutColon(std::string_view line, RobotsDirective& directive) {
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    line = TrimView(line);
+    const size_t blank = line.find_first_of(" \t");
+    if (blank == std::string_view::npos) return false;
+    const std::string_view name = line.substr(0, blank);
+    const std::string_view value = TrimView(line.substr(blank));
+    if (value.find_first_of(" \t") != std::string_view::npos) return false;
+    bool misspelt = false;
+    const RobotsDirective::Kind kind = DirectiveKindOf(name, misspelt);
+    if (kind == RobotsDirective::Kind::Other) return false;
+    directive.kind = kind;
+    directive.name = name;
+    directive.value = value;
+    directive.misspelt = misspelt;
+    directive.missingColon = true;
+    return true;
+}
+
 void ForEachRobotsLine(std::string_view text,
                        const std::function<void(int, std::string_view, size_t)>& lineFound) {
     ForEachTextLine(text, [&](int number, std::string_view line) {
@@ -65,19 +85,9 @@ std::vector<RobotsDirective> ReadRobotsDirectives(std::string_view text) {
         bool misspelt = false;
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) {
-            // "disallow /x": two words, of which the first names a directive.
-            const size_t blank = line.find_first_of(" \t");
-            if (blank != std::string_view::npos) {
-                const std::string_view name = line.substr(0, blank);
-                const std::string_view value = TrimView(line.substr(blank));
-                const RobotsDirective::Kind kind = DirectiveKindOf(name, misspelt);
-                if (value.find_first_of(" \t") == std::string_view::npos &&
-                    kind != RobotsDirective::Kind::Other) {
-                    directives.push_back({kind, name, value, number, true, misspelt});
-                    return;
-                }
-            }
-            directives.push_back({RobotsDirective::Kind::NoColon, {}, line, number});
+            RobotsDirective directive{RobotsDirective::Kind::NoColon, {}, line, number};
+            ReadWithoutColon(line, directive);
+            directives.push_back(directive);
             return;
         }
         const std::string_view name = TrimView(line.substr(0, colon));

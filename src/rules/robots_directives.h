@@ -31,6 +31,11 @@ struct RobotsDirective {
 // "user agent") and Disallow ("dissallow", "dissalow", "disalow", "diasllow", "disallaw"), told in
 // misspelt.
 RobotsDirective::Kind DirectiveKindOf(std::string_view name, bool& misspelt);
+// A line without ":" as Google reads it: two words, the first the name of User-agent, Allow or
+// Disallow (or a misspelling Google accepts), the second the value; a comment after them does not
+// count. Fills kind, name, value, misspelt and missingColon of directive; false for any other
+// line.
+bool ReadWithoutColon(std::string_view line, RobotsDirective& directive);
 
 // Calls lineFound(number, line, offset) for every line of text: number from 1, the line without
 // its end, and the offset of its first byte in text. Lines end at LF, CR LF or a lone CR, as the

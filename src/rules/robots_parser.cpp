@@ -31,31 +31,18 @@ bool IsName(std::string_view field, const char (&lowerName)[N]) {
     return true;
 }
 
-// Google reads a line without ":" that holds two words, the first a directive's name, as that
-// directive ("disallow /x"); a comment after them does not count. False for any other line.
+// The directive of a line without ":" that Google reads as one ("disallow /x"), with its name and
+// value; false for any other line.
 bool SplitWithoutColon(std::string_view line, std::string_view& name, std::string_view& value,
                        RobotsField& field) {
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-        line = TrimView(line.substr(0, hash));
-    const size_t blank = line.find_first_of(" \t");
-    if (blank == std::string_view::npos) return false;
-    name = line.substr(0, blank);
-    value = TrimView(line.substr(blank));
-    if (value.find_first_of(" \t") != std::string_view::npos) return false;
-    bool misspelt = false;
-    switch (DirectiveKindOf(name, misspelt)) {
-        case RobotsDirective::Kind::UserAgent:
-            field = RobotsField::UserAgent;
-            return true;
-        case RobotsDirective::Kind::Disallow:
-            field = RobotsField::Disallow;
-            return true;
-        case RobotsDirective::Kind::Allow:
-            field = RobotsField::Allow;
-            return true;
-        default:
-            return false;
-    }
+    RobotsDirective directive;
+    if (!ReadWithoutColon(line, directive)) return false;
+    name = directive.name;
+    value = directive.value;
+    field = directive.kind == RobotsDirective::Kind::UserAgent ? RobotsField::UserAgent
+            : directive.kind == RobotsDirective::Kind::Allow   ? RobotsField::Allow
+                                                               : RobotsField::Disallow;
+    return true;
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(FtpLoginFormTest, OkGivesTheRootChoiceAndTheRobotsPageCodeChangesNothing)
     for (const Case& c : cases) {
         form.server = "host";
         form.user = "u";
-        form.password = "pw";
+        // Long enough that the sealed form never holds it by chance.
+        form.password = "password-in-the-clear";
         form.rememberPassword = true;
         form.rootText = "cmd:root";
         form.SetRootOption(c.option);
@@ -142,7 +143,7 @@ TEST_F(FtpLoginFormTest, OkGivesTheRootChoiceAndTheRobotsPageCodeChangesNothing)
         sites.Flush();
         const std::string text = sandbox.ReadFile("ftplist.dat");
         EXPECT_NE(text.find("\xFFtrue\xFF" + c.stored + "\xFF"), std::string::npos) << text;
-        EXPECT_EQ(text.find("pw"), std::string::npos);
+        EXPECT_EQ(text.find("password-in-the-clear"), std::string::npos);
     }
 }
 

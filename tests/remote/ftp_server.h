@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,12 @@
 #include <string>
 
 #include "ready_server.h"
+
+// The user the tests run as: sshd logs on users of the machine only.
+inline std::string OwnUser() {
+    const char* user = ::getenv("USER");
+    return user && *user ? user : "root";
+}
 
 // A real server on 127.0.0.1 and a free port, started by a test and stopped when the object goes:
 // FTP with pyftpdlib (most cases) or vsftpd (a second, different server); SFTP with OpenSSH's sshd

@@ -30,12 +30,6 @@ inline std::unique_ptr<FtpTestServer> StartSitePyftpdlib(const FtpSite& site,
     return server;
 }
 
-// The user the tests run as: sshd logs on users of the machine only.
-inline std::string OwnUser() {
-    const char* user = ::getenv("USER");
-    return user && *user ? user : "root";
-}
-
 // The key pairs of a test's SSH servers, in one folder: the server's host key, and the user's
 // key with the authorized_keys file that lets it in.
 class SshKeys {
