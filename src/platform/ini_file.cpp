@@ -56,6 +56,52 @@ bool WriteAt(int fd, std::string_view data, off_t offset) {
     return true;
 }
 
+// Creates a new, empty file beside path, readable and writable by the user only, to be renamed
+// over it; -1 when none can be made. tempPath receives its path.
+int CreateBeside(const std::string& path, std::string& tempPath) {
+    std::string name = path + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) tempPath = std::move(name);
+    return fd;
+}
+
+// Copies the first bytes of the file at path to the start of to; in the kernel where the file
+// system allows. False when the file is shorter or cannot be read.
+bool CopyPrefix(const std::string& path, int to, int64_t bytes) {
+    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
+    off64_t in = 0;
+    off64_t out = 0;
+    bool inKernel = true;
+    bool ok = true;
+    std::unique_ptr<char[]> buffer;
+    constexpr size_t kBuffer = 64 * 1024;
+    while (ok && in < bytes) {
+        const size_t want = static_cast<size_t>(bytes - in);
+        ssize_t n = -1;
+        if (inKernel) {
+            n = ::copy_file_range(from, &in, to, &out, want, 0);
+            if (n < 0 && errno != EINTR) {
+                // Not between these files (another file system, an old kernel): by hand.
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (!buffer) buffer = std::make_unique<char[]>(kBuffer);
+            n = ::pread(from, buffer.get(), std::min(want, kBuffer), in);
+            if (n > 0) {
+                ok = WriteAt(to, std::string_view(buffer.get(), static_cast<size_t>(n)), out);
+                in += n;
+                out += n;
+            }
+        }
+        if (n == 0) ok = false;  // the file is shorter than its sections said
+        if (n < 0 && errno != EINTR) ok = false;
+    }
+    ::close(from);
+    return ok;
+}
+
 // Sections of at least this many lines keep a key index.
 constexpr size_t kIndexedSection = 32;
 
@@ -493,30 +539,18 @@ bool IniFile::Flush() {
         // Another writer may have replaced the file: then the whole file is written.
         size_t from = m_unchanged;
         if (ReadStamp() != m_stamp || from >= m_offsets.size()) from = 0;
-        std::string tail;
-        int64_t offset = 0;
-        // Offsets of the sections written now; those before `from` stay as they are.
-        std::vector<int64_t> offsets;
-        offsets.reserve(m_sections.size() - from + 1);
-        tail.reserve(TextSize(from));
-        if (from == 0) {
-            for (const std::string& line : m_leading) (tail += line) += "\r\n";
-        } else {
-            offset = m_offsets[from];
-        }
-        for (size_t i = from; i < m_sections.size(); ++i) {
-            offsets.push_back(offset + static_cast<int64_t>(tail.size()));
-            AppendSection(tail, *m_sections[i]);
-        }
-        offsets.push_back(offset + static_cast<int64_t>(tail.size()));
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        std::string temp;
+        const int fd = CreateBeside(m_path, temp);
         if (fd < 0) return false;
-        const bool ok = WriteAt(fd, tail, static_cast<off_t>(offset)) &&
-                        ::ftruncate(fd, static_cast<off_t>(offsets.back())) == 0;
-        ::close(fd);
-        if (!ok) return false;
-        m_offsets.resize(from);
-        m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
+        bool ok = (from == 0 || CopyPrefix(m_path, fd, m_offsets[from])) && WriteTail(fd, from);
+        if (::close(fd) != 0) ok = false;
+        if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) ok = false;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            // The next flush writes the whole file: the one on disk may not be what we think.
+            m_offsets.clear();
+            return false;
+        }
     } else {
         std::string text;
         text.reserve(TextSize(0));
@@ -528,6 +562,28 @@ bool IniFile::Flush() {
     m_unchanged = m_sections.size();
     m_stamp = ReadStamp();
     m_dirty = false;
+    return true;
+}
+
+bool IniFile::WriteTail(int fd, size_t from) {
+    std::string tail;
+    const int64_t offset = from == 0 ? 0 : m_offsets[from];
+    // Offsets of the sections written now; those before `from` stay as they are.
+    std::vector<int64_t> offsets;
+    offsets.reserve(m_sections.size() - from + 1);
+    tail.reserve(TextSize(from));
+    if (from == 0)
+        for (const std::string& line : m_leading) (tail += line) += "\r\n";
+    for (size_t i = from; i < m_sections.size(); ++i) {
+        offsets.push_back(offset + static_cast<int64_t>(tail.size()));
+        AppendSection(tail, *m_sections[i]);
+    }
+    offsets.push_back(offset + static_cast<int64_t>(tail.size()));
+    if (!WriteAt(fd, tail, static_cast<off_t>(offset)) ||
+        ::ftruncate(fd, static_cast<off_t>(offsets.back())) != 0)
+        return false;
+    m_offsets.resize(from);
+    m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
     return true;
 }
 
@@ -543,8 +599,7 @@ IniFile::Builder::Builder(IniFile& file) : m_file(file) {
     m_file.m_building = true;
     m_file.m_loaded = true;
     m_file.m_dirty = true;
-    if (m_file.m_mode == FlushMode::RewriteTail)
-        m_fd = ::open(m_file.m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (m_file.m_mode == FlushMode::RewriteTail) m_fd = CreateBeside(m_file.m_path, m_tempPath);
     m_ok = m_streaming = m_fd >= 0;
 }
 
@@ -631,8 +686,18 @@ void IniFile::Builder::Finish() {
         m_offsets.push_back(m_written + static_cast<int64_t>(m_chunk.size()));
         WriteChunk(m_chunk.size());
         m_ok = m_ok && ::ftruncate(m_fd, static_cast<off_t>(m_written)) == 0;
+        m_file.m_offsets = std::move(m_offsets);
+    } else if (m_ok) {
+        // A section written earlier changed: the new file is written again from there before it
+        // takes the old one's place.
+        m_file.m_offsets = std::move(m_offsets);
+        m_ok = m_file.WriteTail(m_fd, m_firstReplaced);
     }
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) {
+        if (::close(m_fd) != 0) m_ok = false;
+        m_ok = m_ok && ::rename(m_tempPath.c_str(), m_file.m_path.c_str()) == 0;
+        if (!m_ok) ::unlink(m_tempPath.c_str());
+    }
     if (!m_ok) {
         // Not written as built: the whole file is written now.
         m_file.m_unchanged = 0;
@@ -640,15 +705,9 @@ void IniFile::Builder::Finish() {
         m_file.Flush();
         return;
     }
-    m_file.m_offsets = std::move(m_offsets);
     m_file.m_stamp = m_file.ReadStamp();
-    if (m_firstReplaced == npos) {
-        m_file.m_unchanged = m_file.m_sections.size();
-        m_file.m_dirty = false;
-    } else {
-        m_file.m_unchanged = m_firstReplaced;
-        m_file.Flush();
-    }
+    m_file.m_unchanged = m_file.m_sections.size();
+    m_file.m_dirty = false;
 }
 
 void IniFile::RemoveFile() {

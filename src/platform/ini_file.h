@@ -15,10 +15,13 @@
 // (re-read only when the file changed on disk); writes reach the disk on Flush().
 class IniFile final {
 public:
-    // How Flush() writes the file. Replace writes a temporary file and renames it over the old one,
-    // so a crash never leaves a torn file. RewriteTail writes in place from the first changed
-    // section on: a scratch file that grows section by section is then flushed in time linear in
-    // the change, not in the file (no reader needs a scratch file after a crash).
+    // How Flush() writes the file. Either way a new file is written beside the old one and renamed
+    // over it, so a process killed at any moment leaves the old file or the new one, never a torn
+    // one. Replace writes the whole text and syncs it to the disk before the rename. RewriteTail
+    // formats only the sections from the first changed one on and has the kernel copy the bytes
+    // before them, without a sync: a scratch file that grows section by section is then flushed
+    // at the cost of its change plus a copy in the page cache (no reader needs a scratch file
+    // after a power cut).
     enum class FlushMode { Replace, RewriteTail };
 
     explicit IniFile(std::string path, FlushMode mode = FlushMode::Replace);
@@ -201,6 +204,9 @@ private:
     static void AppendSection(std::string& out, const Section& section);
     // About the bytes that sections [fromSection, end) take in the file.
     size_t TextSize(size_t fromSection) const;
+    // Writes the sections from `from` on (with the leading lines when from is 0) into fd where
+    // they start, cuts the file after them and records their offsets.
+    bool WriteTail(int fd, size_t from);
     DiskStamp ReadStamp() const;
     void ReindexSections();
     void Clear();
@@ -267,6 +273,7 @@ private:
     IniFile& m_file;
     bool m_finished = false;
     int m_fd = -1;
+    std::string m_tempPath;    // the new file, renamed over the file when the build is finished
     bool m_ok = false;         // every write so far has succeeded
     bool m_streaming = false;  // each section is written as it is built
     std::string m_chunk;       // the text of the last sections built, not written yet

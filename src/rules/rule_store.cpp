@@ -17,8 +17,8 @@ CRuleStore::~CRuleStore() {
 }
 
 bool CRuleStore::CreateSessionFile(const TempFolder& folder) {
-    // The session file is a private scratch file that grows agent by agent: it is written in
-    // place from the first changed section on, so a commit costs what it changed.
+    // The session file is a private scratch file that grows agent by agent: a commit formats only
+    // the sections from the first changed one on, and the new file replaces the old one whole.
     m_session = std::make_unique<CSessionFile>(folder.CreateFile("vnt"));
     return !SessionFile().empty();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <chrono>
 #include <random>
 
 #include "sandbox.h"
@@ -26,17 +27,29 @@ TEST_P(CrashSafetyTest, AKilledSaveLeavesTheOldOrTheNewFile) {
         const int saves = static_cast<int>(random() % 6) + 1;
         int lines = 0;
         bool ready = false;
+        std::chrono::microseconds perSave{0};
         while (lines < saves && loop.state() == QProcess::Running) {
             if (!loop.canReadLine() && !loop.waitForReadyRead(60000)) break;
             while (loop.canReadLine()) {
                 const QByteArray line = loop.readLine().trimmed();
-                if (line == "ready")
+                if (line.startsWith("ready ")) {
                     ready = true;
-                else if (ready)
+                    perSave = std::chrono::microseconds(line.mid(6).toLongLong());
+                } else if (ready) {
                     ++lines;
+                }
             }
         }
         ASSERT_EQ(loop.state(), QProcess::Running) << loop.readAllStandardError().toStdString();
+        // ...and then anywhere in the next save or two, not only at its start: a random part of
+        // twice the time a save takes. The time is spun, not waited for: nothing is expected to
+        // happen in it.
+        const auto killAt = std::chrono::steady_clock::now() +
+                            std::min<std::chrono::microseconds>(
+                                perSave * 2 * static_cast<long>(random() % 1000) / 1000,
+                                std::chrono::seconds(1));
+        while (std::chrono::steady_clock::now() < killAt) {
+        }
         loop.kill();
         ASSERT_TRUE(loop.waitForFinished(20000));
         const std::string left = ReadBytes(path);
@@ -47,6 +60,7 @@ TEST_P(CrashSafetyTest, AKilledSaveLeavesTheOldOrTheNewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfSave, CrashSafetyTest,
-                         ::testing::Values("robots", "database", "sitelist", "ini", "settings"));
+                         ::testing::Values("robots", "database", "sitelist", "ini", "session",
+                                           "settings"));
 
 }  // namespace
