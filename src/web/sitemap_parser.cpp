@@ -1,5 +1,8 @@
 #include "web/sitemap_parser.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/strings.h"
 
 namespace {
@@ -13,6 +16,65 @@ bool IsBlank(char c) {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// How many bytes at the start of text are whole UTF-8 sequences (no overlong form, no surrogate,
+// nothing above U+10FFFF); cut says whether the rest is the start of one that the end of text
+// cut off.
+size_t Utf8Prefix(std::string_view text, bool& cut) {
+    cut = false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t at = 0;
+    while (at < size) {
+        // ASCII eight bytes at a time: most of a sitemap.
+        if (at + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return at;
+        }
+        for (size_t i = 1; i < length; ++i) {
+            if (at + i == size) {
+                cut = true;
+                return at;
+            }
+            const unsigned char next = bytes[at + i];
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return at;
+        }
+        at += length;
+    }
+    return at;
+}
+
+// The characters of UTF-8 text: its bytes but the continuation bytes.
+size_t Characters(std::string_view text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
 }  // namespace
@@ -203,9 +265,37 @@ bool CSitemapParser::Entry(std::string address) {
     return true;
 }
 
+// The XML reader gets whole UTF-8 sequences only: it would take a fault in the encoding for
+// the end of the bytes so far, or refuse a whole file for it before reading anything.
 bool CSitemapParser::Xml(std::string_view bytes) {
-    m_xml.addData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return Pump();
+    std::string joined;
+    if (!m_utf8Cut.empty()) {
+        joined = std::move(m_utf8Cut) + std::string(bytes);
+        m_utf8Cut.clear();
+        bytes = joined;
+    }
+    bool cut = false;
+    const size_t valid = Utf8Prefix(bytes, cut);
+    const std::string_view good = bytes.substr(0, valid);
+    if (cut) m_utf8Cut = std::string(bytes.substr(valid));
+    // Where the bytes end, for a fault in the encoding.
+    const size_t lines = static_cast<size_t>(std::count(good.begin(), good.end(), '\n'));
+    if (lines > 0) {
+        m_xmlLines += lines;
+        m_xmlColumn = Characters(good.substr(good.rfind('\n') + 1));
+    } else {
+        m_xmlColumn += Characters(good);
+    }
+    if (!good.empty()) {
+        m_xml.addData(QByteArray(good.data(), static_cast<qsizetype>(good.size())));
+        if (!Pump()) return false;
+    }
+    if (valid < bytes.size() && !cut)
+        return Fail("It is not well-formed XML: line " +
+                    std::to_string(1 + m_xmlLines + m_skippedLines) + ", column " +
+                    std::to_string(m_xmlColumn + 1) +
+                    ": the bytes there are not UTF-8, the encoding of sitemaps.");
+    return true;
 }
 
 bool CSitemapParser::Pump() {

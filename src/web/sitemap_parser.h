@@ -83,6 +83,9 @@ private:
     bool m_isXml = false;
     QXmlStreamReader m_xml;
     long long m_skippedLines = 0;  // blank lines before the XML, which the XML reader never saw
+    std::string m_utf8Cut;   // the start of a UTF-8 sequence that the next bytes go on with
+    size_t m_xmlLines = 0;   // line ends given to the XML reader
+    size_t m_xmlColumn = 0;  // characters given to it since the last line end
     int m_depth = 0;
     bool m_inEntry = false;
     bool m_entryHasLoc = false;

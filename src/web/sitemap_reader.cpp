@@ -29,9 +29,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 // "1,000,000".
 std::string CountText(uint64_t count) {
-    std::string digits = std::to_string(count);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 std::string Counted(uint64_t count, std::string_view one, std::string_view many) {

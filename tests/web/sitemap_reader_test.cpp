@@ -162,6 +162,12 @@ TEST_F(SitemapReaderTest, LocalFilesOfEveryForm) {
          "It is not well-formed XML: line 3, column " +
              std::to_string(23 + bInXml.size()) +
              ": Opening and ending tag mismatch. The 2 addresses read before were kept."},
+        {"bytes that are not UTF-8",
+         "<urlset>\n<url><loc>" + a + "</loc></url>\n<url><loc>" + a + "/\xFF</loc></url></urlset>",
+         {a}, {},
+         "It is not well-formed XML: line 3, column " + std::to_string(12 + a.size()) +
+             ": the bytes there are not UTF-8, the encoding of sitemaps. The 1 address read "
+             "before was kept."},
         {"XML cut short", "<urlset><url><loc>" + a + "</loc></url>\n<url><lo", {a}, {},
          "The file ends before its XML does: line 2, column 9. The 1 address read before was "
          "kept."},
