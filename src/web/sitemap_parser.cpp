@@ -70,6 +70,21 @@ size_t Utf8Prefix(std::string_view text, bool& cut) {
     return at;
 }
 
+// Adds the UTF-8 form of text: the characters of an address are ASCII as a rule.
+void AppendUtf8(std::string& out, QStringView text) {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(text.size()));
+    char* to = out.data() + start;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out.resize(start);
+            out += text.toUtf8().toStdString();
+            return;
+        }
+        *to++ = static_cast<char>(c.unicode());
+    }
+}
+
 // The characters of UTF-8 text: its bytes but the continuation bytes.
 size_t Characters(std::string_view text) {
     size_t count = 0;
@@ -336,14 +351,14 @@ bool CSitemapParser::Pump() {
                 break;
             }
             case QXmlStreamReader::Characters:
-                if (m_inLoc && m_depth == 3) m_text += m_xml.text();
+                if (m_inLoc && m_depth == 3) AppendUtf8(m_text, m_xml.text());
                 break;
             case QXmlStreamReader::EndElement:
                 if (m_inLoc && m_depth == 3) {
                     m_inLoc = false;
                     m_entryHasLoc = true;
-                    const QString address = m_text.trimmed();
-                    if (!address.isEmpty() && !Entry(address.toStdString())) return false;
+                    const std::string_view address = TrimView(m_text);
+                    if (!address.empty() && !Entry(std::string(address))) return false;
                 } else if (m_depth == 2) {
                     m_inEntry = false;
                 }

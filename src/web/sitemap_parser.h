@@ -93,7 +93,7 @@ private:
     bool m_rootEnded = false;
     QString m_rootNamespace;
     QString m_entryNamespace;
-    QString m_text;
+    std::string m_text;  // of the <loc> being read, in UTF-8
     std::string m_partialLine;
     std::vector<std::string> m_entries;
     size_t m_count = 0;

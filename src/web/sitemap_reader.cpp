@@ -22,6 +22,8 @@ constexpr size_t kRefusalsNamed = 5;
 // How much of an address a note quotes.
 constexpr size_t kQuotedBytes = 200;
 constexpr size_t kFileChunk = 64 * 1024;
+// The set of the addresses found starts with room for this many.
+constexpr size_t kUrlBuckets = 64 * 1024;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -170,7 +172,7 @@ public:
         Run(std::move(work));
     }
 
-    SitemapReadResult Result() {
+    SitemapReadResult TakeResult() {
         if (m_totalReached)
             Note("The sitemaps list more than " + Counted(m_options.maxUrls, "URL", "URLs") +
                  ": only the first " + CountText(m_options.maxUrls) + " were read.");
@@ -190,11 +192,8 @@ public:
                  " listed more than once: each is counted once.");
         if (m_result.cancelled)
             Note("The reading was cancelled; " +
-                 Counted(m_urls.size(), "URL was", "URLs were") + " found before.");
-        m_result.urls.reserve(m_urls.size());
+                 Counted(m_result.urls.size(), "URL was", "URLs were") + " found before.");
         m_seenUrls.clear();
-        for (std::string& url : m_urls) m_result.urls.push_back(std::move(url));
-        m_urls.clear();
         return std::move(m_result);
     }
 
@@ -360,16 +359,21 @@ private:
             if (m_offSite++ == 0) m_firstOffSite = Quoted(url);
             return true;
         }
-        if (m_seenUrls.contains(url)) {
-            ++m_duplicates;
-            return true;
-        }
-        if (m_urls.size() == m_options.maxUrls) {
+        std::vector<std::string>& urls = m_result.urls;
+        if (urls.size() == m_options.maxUrls) {
+            if (m_seenUrls.contains(std::string_view(url))) {
+                ++m_duplicates;
+                return true;
+            }
             m_totalReached = true;
             return false;
         }
-        m_urls.push_back(std::move(url));
-        m_seenUrls.insert(m_urls.back());
+        // Added, and taken back when the set holds it already: one look-up for each address.
+        urls.push_back(std::move(url));
+        if (!m_seenUrls.insert(urls.size() - 1).second) {
+            urls.pop_back();
+            ++m_duplicates;
+        }
         return true;
     }
 
@@ -413,9 +417,9 @@ private:
 
     void ReportProgress(bool fileDone) {
         if (!m_progress) return;
-        if (!fileDone && m_urls.size() < m_reportedUrls + kProgressStep) return;
-        m_reportedUrls = m_urls.size();
-        m_progress({m_result.filesRead, m_urls.size()});
+        if (!fileDone && m_result.urls.size() < m_reportedUrls + kProgressStep) return;
+        m_reportedUrls = m_result.urls.size();
+        m_progress({m_result.filesRead, m_result.urls.size()});
     }
 
     void Note(const std::string& text) { m_result.notes.push_back(EscapeControls(text)); }
@@ -437,9 +441,25 @@ private:
     SitemapReadResult m_result;
     std::optional<SiteOrigin> m_site;
     std::string m_sitePrefix;  // "https://example.com"
-    // The addresses found, in a container that never moves them: the set looks them up by view.
-    std::deque<std::string> m_urls;
-    std::unordered_set<std::string_view> m_seenUrls;
+    // The addresses found (m_result.urls), by their place in that list.
+    struct UrlHash {
+        using is_transparent = void;
+        const std::vector<std::string>* urls;
+        size_t operator()(size_t at) const { return (*this)((*urls)[at]); }
+        size_t operator()(std::string_view url) const { return std::hash<std::string_view>()(url); }
+    };
+    struct UrlEqual {
+        using is_transparent = void;
+        const std::vector<std::string>* urls;
+        std::string_view Of(size_t at) const { return (*urls)[at]; }
+        std::string_view Of(std::string_view url) const { return url; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Of(a) == Of(b);
+        }
+    };
+    std::unordered_set<size_t, UrlHash, UrlEqual> m_seenUrls{
+        kUrlBuckets, UrlHash{&m_result.urls}, UrlEqual{&m_result.urls}};
     std::unordered_set<std::string> m_seenSitemaps;
     size_t m_reportedUrls = 0;
     bool m_totalReached = false;
@@ -479,7 +499,7 @@ SitemapReadResult ReadSitemaps(const std::vector<std::string>& addresses,
                                const SitemapProgressFn& progress) {
     CSitemapRun run(options, cancel, progress);
     run.ReadAddresses(addresses);
-    return run.Result();
+    return run.TakeResult();
 }
 
 SitemapReadResult ReadSitemapFile(const std::string& path, const SitemapReadOptions& options,
@@ -487,5 +507,5 @@ SitemapReadResult ReadSitemapFile(const std::string& path, const SitemapReadOpti
                                   const SitemapProgressFn& progress) {
     CSitemapRun run(options, cancel, progress);
     run.ReadFile(path);
-    return run.Result();
+    return run.TakeResult();
 }
