@@ -224,7 +224,12 @@ private:
                 address.resize(fragment);
             const std::optional<SiteOrigin> origin = OriginOf(address);
             if (!origin) {
-                Error(Quoted(address), "This is not an http or https address.");
+                // One typed is an error of its own; those of an index are counted.
+                if (item.depth == 0) {
+                    Error(Quoted(address), "This is not an http or https address.");
+                } else {
+                    Invalid(address);
+                }
                 continue;
             }
             if (!m_site) SetSite(*origin);
@@ -297,6 +302,8 @@ private:
                             ", which is not on the site " + m_site->Text() + ": it was not read.");
                     return {};
                 }
+                // A redirect to a sitemap read already: it is not read twice.
+                if (!m_seenSitemaps.insert(target).second) return {};
                 url = target;
                 origin = *next;
                 continue;

@@ -195,7 +195,9 @@ TEST_F(SitemapReaderTest, LocalFilesOfEveryForm) {
 // A broken file is an error of its own; the rest of the run goes on, and HTTP failures say the
 // status.
 TEST_F(SitemapReaderTest, AFaultyFileDoesNotStopTheRun) {
-    site.Write("sitemap.xml", Index({Url("/broken.xml"), Url("/missing.xml"), Url("/good.xml")}));
+    site.Write("sitemap.xml", Index({Url("/broken.xml"), Url("/missing.xml"), Url("/good.xml"),
+                                     "ftp://127.0.0.1/sitemap.xml", Url("/again.xml")}));
+    site.Meta("again.xml", "status 301\nheader Location: /good.xml\n");
     site.Write("broken.xml", "<urlset>\n<url><loc>" + Url("/kept") + "</loc></url>\n<url><loc>\n");
     site.Write("good.xml", UrlSet({Url("/good")}));
     const SitemapReadResult result = Read("/sitemap.xml");
@@ -205,7 +207,10 @@ TEST_F(SitemapReaderTest, AFaultyFileDoesNotStopTheRun) {
                   ": The file ends before its XML does: line 4, column 1. The 1 address read "
                   "before was kept.\n" +
                   Url("/missing.xml") + ": The server answered 404 Not Found.\n");
-    EXPECT_EQ(result.filesRead, 4u);
+    EXPECT_EQ(result.notes, Lines{"1 entry was not an http or https address and left out, such "
+                                  "as \"ftp://127.0.0.1/sitemap.xml\"."});
+    // The redirect to a sitemap read already is taken, its sitemap not read twice.
+    EXPECT_EQ(result.filesRead, 5u);
 }
 
 // Sitemaps, and redirects, that lead off the site are refused and named; a redirect on the site
@@ -314,6 +319,9 @@ TEST_F(SitemapReaderTest, AFileIsReadUpTo50MiB) {
         EXPECT_LT(result.urls.size(), 13500u);
         ASSERT_FALSE(result.urls.empty());
         EXPECT_EQ(result.urls.front(), Url("/page/0"));
+        // A progress bar moves while the file is read, not only at its end.
+        EXPECT_GT(progress.size(), 5u);
+        progress.clear();
     }
 }
 
