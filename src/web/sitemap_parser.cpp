@@ -149,11 +149,8 @@ void CSitemapParser::Finish() {
              std::to_string(m_xml.columnNumber() + 1) + ".");
         return;
     }
-    if (m_kind == Kind::TextList) {
-        Lines({}, true);
-        return;
-    }
-    Sniff(true);
+    const bool read = m_kind == Kind::TextList ? Lines({}, true) : Sniff(true);
+    if (!read) m_stopped = true;
 }
 
 bool CSitemapParser::Inflate(std::string_view packed) {

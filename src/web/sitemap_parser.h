@@ -52,8 +52,6 @@ public:
     // Reading is over: the sitemap ended (its root element closed), a limit was reached, or the
     // file is broken.
     bool Stopped() const { return m_stopped; }
-    // The sitemap was read to its end.
-    bool Complete() const { return m_rootEnded || (m_finished && !m_stopped); }
 
 private:
     enum class Gzip { Unknown, Yes, No };
