@@ -1,5 +1,9 @@
 #include "rules/robots_matcher.h"
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
 #include "platform/strings.h"
 #include "rules/robots_directives.h"
 
@@ -31,9 +35,103 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out += kHex[c & 15];
 }
 
+// The path, parameters and query of an address as they stand in it, without its fragment; empty
+// when it has none. It begins with "/", "?" or ";".
+std::string_view PathPart(std::string_view address) {
+    address = TrimView(address);
+    // Past the scheme and the host: "https://host/x", "//host/x" and "host/x" all give "/x".
+    size_t searchStart = 0;
+    if (address.starts_with("//")) {
+        searchStart = 2;
+    } else {
+        const size_t earlyPath = address.find_first_of("/?;");
+        size_t schemeEnd = address.find("://");
+        if (earlyPath < schemeEnd) schemeEnd = std::string_view::npos;
+        searchStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+    }
+    const size_t pathStart = address.find_first_of("/?;", searchStart);
+    if (pathStart == std::string_view::npos) return {};
+    const size_t hash = address.find('#', searchStart);
+    if (hash < pathStart) return {};
+    return address.substr(pathStart, hash == std::string_view::npos ? hash : hash - pathStart);
+}
+
+void AppendNormalized(std::string& out, std::string_view path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c == '%') {
+            const int high = i + 2 < path.size() ? HexValue(path[i + 1]) : -1;
+            const int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+            if (low < 0) {
+                // A "%" that starts no escape stands for itself.
+                AppendEscaped(out, c);
+                continue;
+            }
+            const auto decoded = static_cast<unsigned char>(high * 16 + low);
+            if (IsUnreserved(decoded))
+                out += static_cast<char>(decoded);
+            else
+                AppendEscaped(out, decoded);
+            i += 2;
+        } else if (c <= 0x20 || c >= 0x7F) {
+            AppendEscaped(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 }  // namespace
 
-CRobotsMatcher::CRobotsMatcher(std::string_view robotsText) {
+// The rules of one crawler's merged groups: a tree of the literal starts of their patterns, each
+// node the text of the path walked to it, holding the rules whose literal start ends there.
+struct CRobotsMatcher::CompiledRules {
+    enum class Kind : uint8_t {
+        Prefix,    // no "*" and no final "$": matches any path that begins with the literal
+        Exact,     // a final "$" and no "*": matches the literal alone
+        Wildcard,  // a "*": matches when PatternMatches says so
+    };
+    struct Entry {
+        const Rule* rule = nullptr;
+        uint32_t length = 0;  // of the normalized pattern, which counts for the longest match
+        uint32_t order = 0;   // in the merged groups, which breaks the last ties
+        uint32_t group = 0;   // into groups
+        Kind kind = Kind::Prefix;
+        bool allow = false;
+    };
+    // A node's children are consecutive nodes, their bytes consecutive in bytes; its rules are
+    // consecutive in entries, the strongest first.
+    struct Node {
+        uint32_t childBegin = 0;
+        uint32_t childCount = 0;
+        uint32_t entryBegin = 0;
+        uint32_t entryCount = 0;
+    };
+
+    // Whether a rule that matches takes the decision from b: the longer pattern, then Allow, then
+    // the rule that comes first, as the plain scan decides.
+    static bool Outranks(const Entry& a, const Entry& b) {
+        if (a.length != b.length) return a.length > b.length;
+        if (a.allow != b.allow) return a.allow;
+        return a.order < b.order;
+    }
+
+    static std::unique_ptr<CompiledRules> Build(const CRobotsMatcher& matcher,
+                                                std::string_view token,
+                                                const std::vector<size_t>& groupIndexes);
+
+    std::vector<RobotsVerdict::AgentLine> groups;  // the agent line of each merged group
+    std::vector<Node> nodes;                       // the root first
+    std::string bytes;                             // the byte that leads to each node
+    std::vector<Entry> entries;
+};
+
+struct CRobotsMatcher::Cache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::unique_ptr<CompiledRules>> byToken;
+};
+
+CRobotsMatcher::CRobotsMatcher(std::string_view robotsText) : m_cache(std::make_unique<Cache>()) {
     using Kind = RobotsDirective::Kind;
     // Consecutive User-agent lines share one group; a rule line ends the run, so the next
     // User-agent line starts a new group. Rules before the first User-agent line belong to none.
@@ -60,7 +158,187 @@ CRobotsMatcher::CRobotsMatcher(std::string_view robotsText) {
     m_byToken.erase(std::string());
 }
 
+std::unique_ptr<CRobotsMatcher::CompiledRules> CRobotsMatcher::CompiledRules::Build(
+    const CRobotsMatcher& matcher, std::string_view token,
+    const std::vector<size_t>& groupIndexes) {
+    auto compiled = std::make_unique<CompiledRules>();
+    struct Pending {
+        Entry entry;
+        std::string_view literal;
+    };
+    std::vector<Pending> pending;
+    uint32_t order = 0;
+    for (const size_t g : groupIndexes) {
+        const Group& group = matcher.m_groups[g];
+        compiled->groups.push_back(matcher.AgentLineOf(group, token));
+        for (const Rule& rule : group.rules) {
+            // An empty rule matches nothing: "Disallow:" alone allows everything.
+            if (rule.pattern.empty()) continue;
+            Entry entry;
+            entry.rule = &rule;
+            entry.length = static_cast<uint32_t>(rule.pattern.size());
+            entry.order = order++;
+            entry.group = static_cast<uint32_t>(compiled->groups.size() - 1);
+            entry.allow = rule.allow;
+            std::string_view literal = rule.pattern;
+            if (literal.back() == '$') {
+                literal.remove_suffix(1);
+                entry.kind = Kind::Exact;
+            }
+            if (const size_t star = literal.find('*'); star != std::string_view::npos) {
+                literal = literal.substr(0, star);
+                entry.kind = Kind::Wildcard;
+            }
+            pending.push_back({entry, literal});
+        }
+    }
+
+    // The tree as it grows, then laid out breadth first so that each node's children are
+    // consecutive.
+    struct Growing {
+        std::vector<std::pair<char, uint32_t>> children;
+        std::vector<uint32_t> entries;  // into pending
+    };
+    std::vector<Growing> growing(1);
+    for (uint32_t i = 0; i < pending.size(); ++i) {
+        uint32_t node = 0;
+        for (const char c : pending[i].literal) {
+            const auto& children = growing[node].children;
+            const auto child = std::find_if(children.begin(), children.end(),
+                                            [c](const auto& edge) { return edge.first == c; });
+            if (child != children.end()) {
+                node = child->second;
+                continue;
+            }
+            const auto added = static_cast<uint32_t>(growing.size());
+            growing[node].children.emplace_back(c, added);
+            growing.emplace_back();
+            node = added;
+        }
+        growing[node].entries.push_back(i);
+    }
+    compiled->nodes.resize(growing.size());
+    compiled->bytes.assign(growing.size(), '\0');
+    compiled->entries.reserve(pending.size());
+    // order[n]: the grown node laid out at n.
+    std::vector<uint32_t> layout{0};
+    layout.reserve(growing.size());
+    for (size_t n = 0; n < layout.size(); ++n) {
+        Growing& grown = growing[layout[n]];
+        Node& node = compiled->nodes[n];
+        node.childBegin = static_cast<uint32_t>(layout.size());
+        node.childCount = static_cast<uint32_t>(grown.children.size());
+        for (const auto& [c, child] : grown.children) {
+            compiled->bytes[layout.size()] = c;
+            layout.push_back(child);
+        }
+        std::sort(grown.entries.begin(), grown.entries.end(), [&](uint32_t a, uint32_t b) {
+            return Outranks(pending[a].entry, pending[b].entry);
+        });
+        node.entryBegin = static_cast<uint32_t>(compiled->entries.size());
+        node.entryCount = static_cast<uint32_t>(grown.entries.size());
+        for (const uint32_t i : grown.entries) compiled->entries.push_back(pending[i].entry);
+    }
+    return compiled;
+}
+
+CRobotsMatcher::~CRobotsMatcher() = default;
+CRobotsMatcher::CRobotsMatcher(CRobotsMatcher&&) noexcept = default;
+CRobotsMatcher& CRobotsMatcher::operator=(CRobotsMatcher&&) noexcept = default;
+
+const std::vector<size_t>* CRobotsMatcher::GroupsOf(std::string& token) const {
+    auto found = m_byToken.find(token);
+    // A crawler that no group names obeys the "*" groups.
+    if (found == m_byToken.end()) {
+        token.assign(1, '*');
+        found = m_byToken.find(token);
+    }
+    return found == m_byToken.end() ? nullptr : &found->second;
+}
+
+const RobotsVerdict::AgentLine& CRobotsMatcher::AgentLineOf(const Group& group,
+                                                            std::string_view token) const {
+    for (size_t a = 0; a < group.agents.size(); ++a)
+        if (group.tokens[a] == token) return group.agents[a];
+    return group.agents.front();  // a group is listed under the tokens of its own agents only
+}
+
+CRobotsMatcher::Compiled CRobotsMatcher::ForAgent(std::string_view agent) const {
+    std::string token = LowerAscii(ProductToken(agent));
+    const std::vector<size_t>* groups = GroupsOf(token);
+    if (!groups) return Compiled(nullptr);
+    const std::lock_guard lock(m_cache->mutex);
+    std::unique_ptr<CompiledRules>& compiled = m_cache->byToken[token];
+    if (!compiled) compiled = CompiledRules::Build(*this, token, *groups);
+    return Compiled(compiled.get());
+}
+
 RobotsVerdict CRobotsMatcher::Test(std::string_view agent, std::string_view address) const {
+    return ForAgent(agent).Test(address);
+}
+
+RobotsVerdict CRobotsMatcher::Compiled::Test(std::string_view address) const {
+    std::string path;
+    NormalizeAddress(address, path);
+    return Verdict(Decide(path));
+}
+
+CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(std::string_view path) const {
+    using Reason = RobotsVerdict::Reason;
+    // The path without its query is "/robots.txt".
+    constexpr std::string_view kRobotsTxt = "/robots.txt";
+    if (path.starts_with(kRobotsTxt) &&
+        (path.size() == kRobotsTxt.size() || path[kRobotsTxt.size()] == '?'))
+        return {Reason::RobotsTxt, true, -1};
+    if (!m_rules) return {Reason::NoGroup, true, -1};
+
+    using Entry = CompiledRules::Entry;
+    using Kind = CompiledRules::Kind;
+    const CompiledRules& rules = *m_rules;
+    const Entry* best = nullptr;
+    uint32_t n = 0;
+    for (size_t depth = 0;; ++depth) {
+        // The rules whose literal start is the path's first depth bytes, strongest first: the
+        // first that matches is the node's best, and none after one that cannot outrank the
+        // best so far can either.
+        const CompiledRules::Node& node = rules.nodes[n];
+        const Entry* entry = rules.entries.data() + node.entryBegin;
+        for (const Entry* end = entry + node.entryCount; entry != end; ++entry) {
+            if (best && !CompiledRules::Outranks(*entry, *best)) break;
+            const bool matches =
+                entry->kind == Kind::Prefix ||
+                (entry->kind == Kind::Exact ? depth == path.size()
+                                            : PatternMatches(entry->rule->pattern, path));
+            if (matches) {
+                best = entry;
+                break;
+            }
+        }
+        if (depth == path.size() || node.childCount == 0) break;
+        const char* children = rules.bytes.data() + node.childBegin;
+        const void* child = std::memchr(children, path[depth], node.childCount);
+        if (!child) break;
+        n = node.childBegin + static_cast<uint32_t>(static_cast<const char*>(child) - children);
+    }
+    if (!best) return {Reason::NoRule, true, -1};
+    return {Reason::Rule, best->allow, static_cast<int32_t>(best - rules.entries.data())};
+}
+
+RobotsVerdict CRobotsMatcher::Compiled::Verdict(const Decision& decision) const {
+    RobotsVerdict verdict;
+    if (m_rules) verdict.groups = m_rules->groups;
+    verdict.reason = decision.reason;
+    if (decision.reason != RobotsVerdict::Reason::Rule || !m_rules) return verdict;
+    const CompiledRules::Entry& entry = m_rules->entries.at(static_cast<size_t>(decision.rule));
+    verdict.allowed = entry.allow;
+    verdict.ruleAllows = entry.allow;
+    verdict.rulePath = entry.rule->path;
+    verdict.ruleLine = entry.rule->line;
+    verdict.ruleGroup = m_rules->groups[entry.group];
+    return verdict;
+}
+
+RobotsVerdict CRobotsMatcher::TestByScan(std::string_view agent, std::string_view address) const {
     RobotsVerdict verdict;
     std::string token = LowerAscii(ProductToken(agent));
     auto found = m_byToken.find(token);
@@ -117,26 +395,10 @@ RobotsVerdict CRobotsMatcher::Test(std::string_view agent, std::string_view addr
 }
 
 std::string CRobotsMatcher::PathOfAddress(std::string_view address) {
-    address = TrimView(address);
-    // Past the scheme and the host: "https://host/x", "//host/x" and "host/x" all give "/x".
-    size_t searchStart = 0;
-    if (address.starts_with("//")) {
-        searchStart = 2;
-    } else {
-        const size_t earlyPath = address.find_first_of("/?;");
-        size_t schemeEnd = address.find("://");
-        if (earlyPath < schemeEnd) schemeEnd = std::string_view::npos;
-        searchStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-    }
-    const size_t pathStart = address.find_first_of("/?;", searchStart);
-    if (pathStart == std::string_view::npos) return "/";
-    const size_t hash = address.find('#', searchStart);
-    if (hash < pathStart) return "/";
-    const std::string_view path =
-        address.substr(pathStart, hash == std::string_view::npos ? hash : hash - pathStart);
+    const std::string_view path = PathPart(address);
     std::string out;
     out.reserve(path.size() + 1);
-    if (path.front() != '/') out += '/';
+    if (path.empty() || path.front() != '/') out += '/';
     out += path;
     return out;
 }
@@ -144,29 +406,15 @@ std::string CRobotsMatcher::PathOfAddress(std::string_view address) {
 std::string CRobotsMatcher::NormalizePath(std::string_view path) {
     std::string out;
     out.reserve(path.size());
-    for (size_t i = 0; i < path.size(); ++i) {
-        const auto c = static_cast<unsigned char>(path[i]);
-        if (c == '%') {
-            const int high = i + 2 < path.size() ? HexValue(path[i + 1]) : -1;
-            const int low = high >= 0 ? HexValue(path[i + 2]) : -1;
-            if (low < 0) {
-                // A "%" that starts no escape stands for itself.
-                AppendEscaped(out, c);
-                continue;
-            }
-            const auto decoded = static_cast<unsigned char>(high * 16 + low);
-            if (IsUnreserved(decoded))
-                out += static_cast<char>(decoded);
-            else
-                AppendEscaped(out, decoded);
-            i += 2;
-        } else if (c <= 0x20 || c >= 0x7F) {
-            AppendEscaped(out, c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    AppendNormalized(out, path);
     return out;
+}
+
+void CRobotsMatcher::NormalizeAddress(std::string_view address, std::string& out) {
+    const std::string_view path = PathPart(address);
+    out.clear();
+    if (path.empty() || path.front() != '/') out += '/';
+    AppendNormalized(out, path);
 }
 
 bool CRobotsMatcher::PatternMatches(std::string_view pattern, std::string_view path) {
