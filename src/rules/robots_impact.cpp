@@ -100,19 +100,21 @@ CRobotsImpact::CRobotsImpact(std::string_view oldText, std::string_view newText,
     for (const std::string& agent : m_agents) {
         m_oldRules.push_back(m_old.ForAgent(agent));
         m_newRules.push_back(m_new.ForAgent(agent));
+        m_sameRules.push_back(m_oldRules.back().SameRules(m_newRules.back()));
     }
 }
 
 void CRobotsImpact::ForEachRow(const std::vector<std::string>& urls,
                                const std::function<void(const ImpactRow&)>& found) const {
     // One normalized path for every crawler and both texts, in one buffer for all addresses.
-    std::string path;
+    CRobotsMatcher::Path path;
     ImpactRow row;
     for (size_t u = 0; u < urls.size(); ++u) {
-        CRobotsMatcher::NormalizeAddress(urls[u], path);
+        path.Assign(urls[u]);
         for (size_t a = 0; a < m_agents.size(); ++a) {
             row.before = m_oldRules[a].Decide(path);
-            row.after = m_newRules[a].Decide(path);
+            // A crawler whose rules the change left alone gets the same answers.
+            row.after = m_sameRules[a] ? row.before : m_newRules[a].Decide(path);
             if (row.before.allowed && row.after.allowed) continue;
             row.agent = a;
             row.url = u;
@@ -125,11 +127,11 @@ void CRobotsImpact::ForEachRow(const std::vector<std::string>& urls,
 }
 
 std::string CRobotsImpact::OldRuleText(const ImpactRow& row) const {
-    return m_oldRules.at(row.agent).Verdict(row.before).RuleText();
+    return m_oldRules.at(row.agent).RuleText(row.before);
 }
 
 std::string CRobotsImpact::NewRuleText(const ImpactRow& row) const {
-    return m_newRules.at(row.agent).Verdict(row.after).RuleText();
+    return m_newRules.at(row.agent).RuleText(row.after);
 }
 
 ImpactReport CRobotsImpact::Report(const std::vector<std::string>& urls, size_t listLimit) const {

@@ -100,6 +100,7 @@ private:
     std::vector<std::string> m_agents;
     std::vector<CRobotsMatcher::Compiled> m_oldRules;
     std::vector<CRobotsMatcher::Compiled> m_newRules;
+    std::vector<bool> m_sameRules;
 };
 
 // The crawlers a check asks for when the user names none: "*", Googlebot, Bingbot, and each AI

@@ -35,16 +35,36 @@ public:
         int32_t rule = -1;  // the deciding rule when reason is Rule, within its compiled rules
     };
 
+    // An address in the form rules are compared with (NormalizeAddress), with what the compiled
+    // rules want to know of it; made once, it is asked about for any number of crawlers.
+    class Path final {
+    public:
+        Path() = default;
+        explicit Path(std::string_view address) { Assign(address); }
+        // Reuses the buffer of the address before.
+        void Assign(std::string_view address);
+        std::string_view Text() const { return m_text; }
+
+    private:
+        friend class CRobotsMatcher;
+        std::string m_text;
+        uint64_t m_bytes[2] = {};  // the bytes it holds, all ASCII after normalizing
+    };
+
     // The rules that apply to one crawler, found and compiled once, answering many addresses.
     // Valid as long as the matcher it came from, which must not be moved meanwhile. Answers from
     // several threads at once are safe.
     class Compiled final {
     public:
         RobotsVerdict Test(std::string_view address) const;
-        // normalizedPath: NormalizeAddress of an address, which any number of crawlers can share.
-        Decision Decide(std::string_view normalizedPath) const;
+        Decision Decide(const Path& path) const;
         // The full verdict for a decision of this crawler.
         RobotsVerdict Verdict(const Decision& decision) const;
+        // Its RuleText alone, without the groups.
+        std::string RuleText(const Decision& decision) const;
+        // Whether other holds the same rules in the same order (wherever their lines are), so
+        // that both decide every path alike, with decisions that either can explain.
+        bool SameRules(const Compiled& other) const;
 
     private:
         friend class CRobotsMatcher;

@@ -109,6 +109,18 @@ TEST(RobotsImpact, NothingChangingIsSaidPlainly) {
     EXPECT_EQ(same.Report({}).VerdictText(), "No pages were checked.");
 }
 
+// A crawler whose rules did not change is not asked twice, yet each side names its own line.
+TEST(RobotsImpact, UnchangedRulesKeepTheLinesOfEachText) {
+    const CRobotsImpact impact(kOld, "# moved down by two lines\n\n" + std::string(kOld),
+                               {"Googlebot"});
+    const ImpactReport report = impact.Report(kUrls);
+    EXPECT_FALSE(report.Changes());
+    const ImpactList& still = report.crawlers[1].stillDisallowed;
+    ASSERT_EQ(Urls(still), (std::vector<std::string>{kUrls[4], kUrls[5]}));
+    EXPECT_EQ(still.first[0].oldRule, "line 6: Disallow: /no-google/");
+    EXPECT_EQ(still.first[0].newRule, "line 8: Disallow: /no-google/");
+}
+
 // The engine asks the compiled rules; its answers are those of the plain scan of each address.
 TEST(RobotsImpact, RowsFollowThePlainScan) {
     const std::vector<std::string> agents = {"Googlebot", "GPTBot", "Other"};
