@@ -12,7 +12,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libcurl4-openssl-dev libssl-dev libsodium-dev libglib2.0-dev
+          libcurl4-openssl-dev libssl-dev libsodium-dev libglib2.0-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           python3-pyftpdlib vsftpd openssh-server openssh-client python3-asyncssh
           openssl ca-certificates

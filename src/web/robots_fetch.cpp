@@ -2,11 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
 #include "platform/strings.h"
+#include "web/http_get.h"
 
 namespace {
 
@@ -15,8 +12,6 @@ struct Transfer {
     std::string body;
     size_t maxBytes = 0;
     bool truncated = false;
-    std::string reason;  // of the last status line
-    const std::atomic<bool>* cancel = nullptr;
 };
 
 size_t OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -33,82 +28,12 @@ size_t OnWrite(char* data, size_t size, size_t count, void* self) {
     return bytes;
 }
 
-size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto* transfer = static_cast<Transfer*>(self);
-    const std::string_view line(data, size * count);
-    // "HTTP/1.1 404 Not Found": a redirect or an interim answer has a status line of its own.
-    if (line.starts_with("HTTP/")) {
-        transfer->reason.clear();
-        const size_t code = line.find(' ');
-        if (code != std::string_view::npos) {
-            const size_t reason = line.find(' ', code + 1);
-            if (reason != std::string_view::npos) transfer->reason = Trim(line.substr(reason + 1));
-        }
-    }
-    return size * count;
-}
-
-int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(self)->cancel->load() ? 1 : 0;
-}
-
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-
 Status Cancelled() {
     return Status::Failure(kFetchCancelled, "The check was cancelled.");
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string Seconds(long seconds) {
-    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
-}
-
-// The failure of a request that libcurl ended, in words the user can act on.
-Status FailureOf(CURL* curl, CURLcode code, const char* errorBuffer, const SiteOrigin& origin,
-                 const RobotsFetchOptions& options) {
-    const std::string said = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    const std::string where = origin.host + " on port " + std::to_string(origin.EffectivePort());
-    switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return Status::Failure(code, "No such host: " + origin.host + ".");
-        case CURLE_COULDNT_CONNECT: {
-            long osError = 0;
-            curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
-            if (osError == ECONNREFUSED)
-                return Status::Failure(code, "The server " + where + " refused the connection.");
-            return Status::Failure(code, "No connection could be made to " + where + ": " + said);
-        }
-        case CURLE_OPERATION_TIMEDOUT: {
-            curl_off_t connected = 0;
-            curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-            if (connected == 0)
-                return Status::Failure(code, "No connection could be made to " + where +
-                                                 " within " +
-                                                 Seconds(options.timeouts.connectSeconds) + ".");
-            return Status::Failure(code, "The server " + origin.host + " did not answer for " +
-                                             Seconds(options.timeouts.stallSeconds) + ".");
-        }
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-            return Status::Failure(
-                code, "The certificate of " + origin.host + " was not accepted: " + said);
-        case CURLE_SSL_CONNECT_ERROR:
-            return Status::Failure(code,
-                                   "No secure connection could be made to " + where + ": " + said);
-        case CURLE_ABORTED_BY_CALLBACK:
-            return Cancelled();
-        default:
-            return Status::Failure(
-                code, "The robots.txt of " + origin.host + " could not be read: " + said);
-    }
 }
 
 // What crawlers make of a robots.txt that they cannot have (RFC 9309).
@@ -160,33 +85,17 @@ Result<FetchedRobots> FetchRobotsTxt(std::string_view address, const RobotsFetch
 
 Result<FetchedRobots> FetchRobotsTxt(const SiteOrigin& start, const RobotsFetchOptions& options,
                                      const std::atomic<bool>& cancel) {
-    const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    HttpExchange exchange;
+    exchange.cancel = &cancel;
+    const CurlEasy handle =
+        NewHttpHandle(options.timeouts, exchange, errorBuffer, "Vantor robots.txt check");
     CURL* curl = handle.get();
     if (!curl) return Status::Failure(CURLE_FAILED_INIT, "libcurl cannot start.");
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     Transfer transfer;
     transfer.maxBytes = options.maxBytes;
-    transfer.cancel = &cancel;
-    // Redirects are followed here, not by libcurl, so that each one is checked before it is
-    // taken; no other scheme than http and https is ever spoken.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnWrite);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.timeouts.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.timeouts.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vantor robots.txt check");
-    // Compressed answers are read as crawlers read them; the limit counts the unpacked bytes.
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
     FetchedRobots fetched;
     SiteOrigin origin = start;
@@ -195,12 +104,14 @@ Result<FetchedRobots> FetchRobotsTxt(const SiteOrigin& start, const RobotsFetchO
         if (cancel.load()) return Cancelled();
         transfer.body.clear();
         transfer.truncated = false;
-        transfer.reason.clear();
+        exchange.reason.clear();
         errorBuffer[0] = '\0';
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         const CURLcode code = curl_easy_perform(curl);
+        if (code == CURLE_ABORTED_BY_CALLBACK) return Cancelled();
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.truncated))
-            return FailureOf(curl, code, errorBuffer, origin, options);
+            return HttpTransferFailure(curl, code, errorBuffer, origin, options.timeouts,
+                                       "The robots.txt of " + origin.host);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         const char* location = nullptr;
@@ -227,7 +138,7 @@ Result<FetchedRobots> FetchRobotsTxt(const SiteOrigin& start, const RobotsFetchO
         fetched.httpStatus = status;
         if (status < 200 || status >= 300)
             return Status::Failure(
-                kFetchHttpStatus, "The server answered " + HttpStatusText(status, transfer.reason) +
+                kFetchHttpStatus, "The server answered " + HttpStatusText(status, exchange.reason) +
                                       " for " + url + "." + ConsequenceOf(status));
         const char* type = nullptr;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
