@@ -1,11 +1,15 @@
 #include "app/impact_command.h"
 
+#include <atomic>
+#include <string_view>
+
 #include "app/command_line.h"
 #include "platform/atomic_file.h"
 #include "platform/program_directory.h"
 #include "platform/strings.h"
 #include "robotdb/ai_crawler_list.h"
 #include "rules/robots_impact.h"
+#include "web/sitemap_reader.h"
 
 namespace command_line {
 
@@ -21,11 +25,28 @@ bool IsWebAddress(const std::string& argument) {
     return argument.starts_with("http://") || argument.starts_with("https://");
 }
 
+// A sitemap file rather than a list of addresses: XML, or gzip by its magic bytes.
+bool LooksLikeSitemap(std::string_view text) {
+    if (text.starts_with("\x1f\x8b")) return true;
+    const size_t first = text.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
 }  // namespace
 
-bool ReadSitemap(const std::string&, std::vector<std::string>&, std::string& error) {
-    error = "Reading sitemaps from the command line needs the sitemap reader";
-    return false;
+bool ReadSitemap(const std::string& source, std::vector<std::string>& urls,
+                 std::vector<std::string>& notes, std::string& error) {
+    const std::atomic<bool> cancel{false};
+    const SitemapReadOptions options;
+    SitemapReadResult read = IsWebAddress(source) ? ReadSitemaps({source}, options, cancel)
+                                                  : ReadSitemapFile(source, options, cancel);
+    notes = std::move(read.notes);
+    urls = std::move(read.urls);
+    // A sitemap that cannot be read leaves the check incomplete: that is an error, not a note.
+    for (const SitemapFileError& failure : read.errors)
+        error += (error.empty() ? "" : "; ") + failure.source + ": " + failure.text;
+    if (error.empty() && urls.empty()) error = "no page addresses were found";
+    return error.empty();
 }
 
 ImpactSources ProgramImpactSources() {
@@ -62,15 +83,20 @@ std::optional<int> Impact(const std::vector<std::string>& args, std::ostream& ou
     std::string oldText, newText;
     if (!ReadFile(files[0], oldText, err) || !ReadFile(files[1], newText, err)) return kUnusable;
     std::vector<std::string> urls;
-    if (IsWebAddress(files[2])) {
+    std::string list;
+    const bool web = IsWebAddress(files[2]);
+    if (!web && !ReadFile(files[2], list, err)) return kUnusable;
+    if (web || LooksLikeSitemap(list)) {
+        std::vector<std::string> notes;
         std::string error;
-        if (!sources.readSitemap || !sources.readSitemap(files[2], urls, error)) {
+        const bool read =
+            sources.readSitemap && sources.readSitemap(files[2], urls, notes, error);
+        for (const std::string& note : notes) err << "vantor: " << EscapeControls(note) << "\n";
+        if (!read) {
             err << "vantor: " << EscapeControls(files[2]) << ": " << EscapeControls(error) << "\n";
             return kUnusable;
         }
     } else {
-        std::string list;
-        if (!ReadFile(files[2], list, err)) return kUnusable;
         urls = ReadUrlList(list);
     }
     if (agents.empty())

@@ -8,7 +8,8 @@
 
 // vantor --impact OLD NEW URLS [--agent NAME]...: which addresses of a site a change of its
 // robots.txt from OLD to NEW opens or closes, for which crawlers, for scripts and CI. URLS is a
-// plain list of addresses, one a line, or the http:// or https:// address of a sitemap.
+// plain list of addresses, one a line, a sitemap file (XML or gzip), or the http:// or https://
+// address of a sitemap.
 namespace command_line {
 
 // --impact: nothing changes for any crawler.
@@ -18,10 +19,11 @@ inline constexpr int kChanged = 1;
 
 // What --impact reads besides its files.
 struct ImpactSources {
-    // The addresses of the sitemap at address (http:// or https://); false with the reason in
-    // error when they cannot be had.
-    std::function<bool(const std::string& address, std::vector<std::string>& urls,
-                       std::string& error)>
+    // The addresses of the sitemap at source: an http:// or https:// address, or a sitemap file
+    // (XML or gzip) whose indexes lead to the site. notes: the limits reached and the sitemaps
+    // refused. False with the reason in error when a sitemap cannot be read.
+    std::function<bool(const std::string& source, std::vector<std::string>& urls,
+                       std::vector<std::string>& notes, std::string& error)>
         readSitemap;
     // The user-agent tokens of the AI crawler list, of which the default crawlers take those the
     // new text names.
@@ -32,9 +34,9 @@ struct ImpactSources {
 // the executable or in the share/vantor folder of its install), read and never copied.
 ImpactSources ProgramImpactSources();
 
-// The sitemap reader of the command line. It cannot read sitemaps yet: it answers false with
-// "Reading sitemaps from the command line needs the sitemap reader".
-bool ReadSitemap(const std::string& address, std::vector<std::string>& urls, std::string& error);
+// The sitemap reader of the command line: the program's, with its usual limits.
+bool ReadSitemap(const std::string& source, std::vector<std::string>& urls,
+                 std::vector<std::string>& notes, std::string& error);
 
 // args: "--impact" and what follows it. Prints one tab-separated line per address and crawler
 // whose answer changes (newly-disallowed or newly-allowed, the crawler, the address, the line of
