@@ -126,8 +126,7 @@ std::string CImpactCheckDlg::UploadQuestion(const ImpactReport& report) {
     std::vector<std::string> parts;
     for (const CrawlerImpact& crawler : report.crawlers) {
         if (crawler.newlyDisallowed.count == 0) continue;
-        const std::string who = crawler.agent == "*" ? "crawlers that no group names"
-                                                     : crawler.agent;
+        const std::string who = crawler.agent == "*" ? "any other crawler (*)" : crawler.agent;
         parts.push_back(Plural(crawler.newlyDisallowed.count, "page", "pages") + " for " + who);
     }
     if (parts.empty()) return {};
@@ -401,7 +400,7 @@ void CImpactCheckDlg::ShowResult() {
     SetDlgItemText(kIdNotes, JoinEscapedLines(notes));
     ListResetContent(kIdShowAgent);
     for (const CrawlerImpact& crawler : r.report.crawlers)
-        ListAddString(kIdShowAgent, crawler.agent == "*" ? "* (any other crawler)"
+        ListAddString(kIdShowAgent, crawler.agent == "*" ? "Any other crawler (*)"
                                                          : EscapeControls(crawler.agent));
     if (!r.report.crawlers.empty()) {
         // The first crawler that loses pages is shown first.
