@@ -1,8 +1,8 @@
 // URL tester and checker: the input, cut at NUL bytes, is a robots.txt, a crawler's name and
-// addresses. Every answer names a rule line of the file that really matches, the wildcard
-// matching agrees with a plain search of every way to match, the normal form of a path is
-// settled after one pass, /robots.txt is always allowed, and the checker's findings lie within
-// the file, in line order.
+// addresses. Every answer names a rule line of the file that really matches, the compiled rules
+// answer as the plain scan of every rule does, the wildcard matching agrees with a plain search
+// of every way to match, the normal form of a path is settled after one pass, /robots.txt is
+// always allowed, and the checker's findings lie within the file, in line order.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -55,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(CRobotsMatcher::NormalizePath(path) == path);
 
         const RobotsVerdict verdict = matcher.Test(agent, address);
+        // The compiled rules decide as the plain scan of every rule does.
+        const RobotsVerdict scanned = matcher.TestByScan(agent, address);
+        FUZZ_CHECK(verdict.reason == scanned.reason && verdict.allowed == scanned.allowed &&
+                   verdict.ruleLine == scanned.ruleLine &&
+                   verdict.ruleGroup.line == scanned.ruleGroup.line);
         if (verdict.reason != RobotsVerdict::Reason::Rule) {
             FUZZ_CHECK(verdict.allowed);
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/impact_command.h"
 #include "platform/atomic_file.h"
 #include "platform/strings.h"
 #include "rules/robots_checker.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
     "       vantor --check FILE               the problems crawlers would meet in FILE\n"
+    "       vantor --impact OLD NEW URLS [--agent NAME]...\n"
+    "                                         the addresses listed in URLS, one a line, whose\n"
+    "                                         answer changes from the robots.txt OLD to NEW\n"
     "       vantor --help                     this text\n"
     "       vantor --version                  the version of vantor\n"
     "       vantor                            the robots.txt editor's window\n";
@@ -69,6 +73,12 @@ std::optional<int> Run(const std::vector<std::string>& args, std::ostream& out, 
         status = Test(args, out, err);
     } else if (args[0] == "--check" && args.size() == 2) {
         status = Check(args, out, err);
+    } else if (args[0] == "--impact") {
+        const std::optional<int> impact = Impact(args, out, err);
+        if (impact)
+            status = *impact;
+        else
+            err << kUsage;
     } else {
         err << kUsage;
     }

@@ -6,9 +6,10 @@
 #include <vector>
 
 // vantor's answers for scripts and CI, without a window: --test FILE AGENT URL... tells per
-// address whether the crawler may fetch it, --check FILE lists the file's problems, --help and
-// --version print the usage and the version. They read only the file they are given and touch no
-// settings, databases or program folder.
+// address whether the crawler may fetch it, --check FILE lists the file's problems, --impact OLD
+// NEW URLS (app/impact_command.h) the addresses whose answer a change of the file turns, --help
+// and --version print the usage and the version. They read only the files they are given (and
+// the shipped AI crawler list) and touch no settings, databases or program folder.
 namespace command_line {
 
 // The exit statuses.

@@ -17,22 +17,24 @@ const DialogTemplate kTemplate{
     CPreferencesDlg::kIdd,
     "Preferences",
     285,
-    135,
+    148,
     kDlgCentered,
     {
-        {kIdStatic, Ctl::GroupBox, "FTP Options", 7, 7, 212, 47},
+        {kIdStatic, Ctl::GroupBox, "FTP Options", 7, 7, 212, 60},
         {CPreferencesDlg::kIdSortDirs, Ctl::CheckBox, "Sort directories and documents separately",
          14, 22, 201, 9},
         {kIdStatic, Ctl::Label, "&Site history: versions kept per site", 14, 37, 130, 9},
         {CPreferencesDlg::kIdHistoryVersions, Ctl::Edit, "", 148, 35, 40, 12, kAutoHScroll},
-        {kIdStatic, Ctl::GroupBox, "Help Files Location", 7, 72, 271, 56},
+        {CPreferencesDlg::kIdImpactBeforeUpload, Ctl::CheckBox,
+         "Check the impact on the site's pages before each &upload", 14, 51, 201, 9},
+        {kIdStatic, Ctl::GroupBox, "Help Files Location", 7, 85, 271, 56},
         // The two radio buttons stand together in the table so that they form one group.
         {CPreferencesDlg::kIdHelpFromDisk, Ctl::RadioButton, "&View Documentation off hard drive.",
-         13, 85, 188, 11, kGroup},
+         13, 98, 188, 11, kGroup},
         {CPreferencesDlg::kIdHelpFromInternet, Ctl::RadioButton, "View Documenation off &Internet",
-         13, 113, 192, 13},
-        {kIdStatic, Ctl::Label, "Location:", 19, 100, 31, 8},
-        {CPreferencesDlg::kIdHelpFolder, Ctl::Edit, "", 54, 98, 198, 12, kAutoHScroll},
+         13, 126, 192, 13},
+        {kIdStatic, Ctl::Label, "Location:", 19, 113, 31, 8},
+        {CPreferencesDlg::kIdHelpFolder, Ctl::Edit, "", 54, 111, 198, 12, kAutoHScroll},
         {kIdOk, Ctl::DefPushButton, "OK", 228, 7, 50, 14},
         {kIdCancel, Ctl::PushButton, "Cancel", 228, 24, 50, 14},
         {CPreferencesDlg::kIdHelp, Ctl::PushButton, "&Help", 228, 42, 50, 14},
@@ -65,6 +67,7 @@ bool CPreferencesDlg::OnInitDialog() {
     m_bSortDirs = m_app.Settings().SortDirs() ? 1 : 0;
     CheckDlgButton(kIdSortDirs, m_bSortDirs != 0);
     SetDlgItemText(kIdHistoryVersions, std::to_string(m_app.Settings().HistoryVersionsKept()));
+    CheckDlgButton(kIdImpactBeforeUpload, m_app.Settings().ImpactCheckBeforeUpload());
     return true;
 }
 
@@ -87,6 +90,7 @@ void CPreferencesDlg::OnOK() {
         return;
     }
     settings.SetHistoryVersionsKept(kept);
+    settings.SetImpactCheckBeforeUpload(IsDlgButtonChecked(kIdImpactBeforeUpload));
     m_bSortDirs = IsDlgButtonChecked(kIdSortDirs) ? 1 : 0;
     settings.SetSortDirs(m_bSortDirs != 0);
     m_app.m_bSortDirs = m_bSortDirs != 0;

@@ -18,6 +18,7 @@ public:
     static constexpr int kIdHelpFolder = 1061;
     static constexpr int kIdHelp = 1035;
     static constexpr int kIdHistoryVersions = 1082;
+    static constexpr int kIdImpactBeforeUpload = 1083;
 
     explicit CPreferencesDlg(CAppState& app, QWidget* parent = nullptr);
 

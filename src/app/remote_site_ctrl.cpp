@@ -213,9 +213,16 @@ void CRemoteSiteCtrl::OnUploadRobots() {
     const RemoteSiteState& state = State();
     if (!state.connected || state.IsTransferring() || state.IsLoggingOn()) return;
     CDocument& document = m_host.Document();
+    const std::string text = document.Generate("\n");
+    if (!m_host.ConfirmUpload(text)) {
+        m_site->StatusLine("The upload was not made.");
+        return;
+    }
+    // The question may have taken a while: the site may have gone meanwhile.
+    if (!State().connected || State().IsTransferring()) return;
     m_site->StatusLine("Preparing to upload ROBOTS.TXT file to server.");
-    std::string bytes = CRobotsTransfer::UploadBytes(CRobotsWriter::GetCreatedWithComment(),
-                                                     document.Generate("\n"));
+    std::string bytes =
+        CRobotsTransfer::UploadBytes(CRobotsWriter::GetCreatedWithComment(), text);
     m_site->StatusLine("Robot Exclusion File Generated.\r\nUploading to Server...");
     m_nUploadDocument = document.Generation();
     m_site->SetHistoryLimit(m_app.Settings().HistoryVersionsKept());

@@ -28,4 +28,6 @@ public:
     virtual void RefreshControls() = 0;
     // After an upload: the live check is one click away.
     virtual void OfferLiveCheck() = 0;
+    // Before an upload of documentText: whether it may go ahead (the impact check may ask).
+    virtual bool ConfirmUpload(const std::string& documentText) = 0;
 };

@@ -22,6 +22,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "remote/remote_tree_ctrl.h"
+#include "robotdb/ai_crawler_list.h"
 #include "robotdb/robot_manager_dlg.h"
 #include "rules/add_path_dlg.h"
 #include "rules/ai_crawler_dlg.h"
@@ -34,6 +35,7 @@
 #include "ui/help_launcher.h"
 #include "ui/icons.h"
 #include "ui/menu.h"
+#include "web/impact_check_dlg.h"
 #include "web/live_check_dlg.h"
 
 using namespace ui;
@@ -56,6 +58,7 @@ const MenuTemplate kMainMenu{
                           Item(D::kCmdClearDisallowList, "&Clear Disallow List"), Separator(),
                           Item(D::kCmdRobotManager, "Robot &Manager"), Separator(),
                           Item(D::kCmdTestUrl, "&Test a URL..."),
+                          Item(D::kCmdCheckImpact, "Check &Impact..."),
                           Item(D::kCmdBlockAiCrawlers, "Block &AI Crawlers...")}),
         Popup("&Preferences", {Item(D::kCmdEditHeader, "&Edit Header"), Separator(),
                                Item(D::kCmdOptions, "&Options")}),
@@ -143,6 +146,7 @@ const CommandTable<CVantorDlg> CVantorDlg::kCommands = {
     {kCmdFileSaveAs, Notify::Clicked, &D::OnFileSaveAs},
     {kCmdVerifySource, Notify::Clicked, &D::OnVerifySource},
     {kCmdCompareLive, Notify::Clicked, &D::OnCompareLive},
+    {kCmdCheckImpact, Notify::Clicked, &D::OnCheckImpact},
     {kIdCompareLive, Notify::Clicked, &D::OnCompareLive},
     {kCmdHomePage, Notify::Clicked, &D::OnHomePage},
     {kIdLogon, Notify::Clicked, &D::OnLogon},
@@ -705,6 +709,48 @@ void CVantorDlg::OnCompareLive() {
     dialog.m_strAddress = address;
     dialog.DoModal();
     if (!dialog.m_strChecked.empty()) m_app.Settings().SetLiveCheckAddress(dialog.m_strChecked);
+}
+
+void CVantorDlg::PrepareImpactCheck(CImpactCheckDlg& dialog) {
+    dialog.m_strDocumentText = m_document.Generate("\n");
+    if (!document_file::NeedsName(m_document.Path())) dialog.m_strSavedPath = m_document.Path();
+    // The site's address as Compare with Live Site takes it.
+    dialog.m_strSite = Trim(m_app.Ini().WebSite());
+    if (dialog.m_strSite.empty()) dialog.m_strSite = m_app.Settings().LiveCheckAddress();
+    dialog.m_strSitemap = m_app.Settings().ImpactSitemap();
+    for (const CAiCrawlerList::Crawler& crawler :
+         CAiCrawlerList::Load(m_app.ProgramDirectory()).crawlers)
+        dialog.m_aiCrawlers.push_back(crawler.agent);
+}
+
+void CVantorDlg::RememberImpactCheck(const CImpactCheckDlg& dialog) {
+    if (!dialog.m_strSitemap.empty()) m_app.Settings().SetImpactSitemap(dialog.m_strSitemap);
+    if (dialog.Outcome().impact) {
+        AppendStatusLine("Impact check: " + EscapeControls(dialog.Outcome().report.VerdictText()));
+        if (!Trim(dialog.m_strSite).empty())
+            m_app.Settings().SetLiveCheckAddress(Trim(dialog.m_strSite));
+    }
+}
+
+void CVantorDlg::OnCheckImpact() {
+    CImpactCheckDlg dialog(this);
+    PrepareImpactCheck(dialog);
+    dialog.DoModal();
+    RememberImpactCheck(dialog);
+}
+
+bool CVantorDlg::ConfirmUpload(const std::string& documentText) {
+    if (!m_app.Settings().ImpactCheckBeforeUpload()) return true;
+    CImpactCheckDlg dialog(this);
+    PrepareImpactCheck(dialog);
+    dialog.m_strDocumentText = documentText;
+    // Without a sitemap there is nothing to check, and nothing is asked.
+    if (SitemapAddresses(documentText).empty() && dialog.m_strSitemap.empty()) return true;
+    if (Trim(dialog.m_strSite).empty()) return true;
+    dialog.m_bBeforeUpload = true;
+    const bool upload = dialog.DoModal() == kIdOk;
+    RememberImpactCheck(dialog);
+    return upload;
 }
 
 void CVantorDlg::OnSiteHistory() {

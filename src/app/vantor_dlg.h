@@ -16,6 +16,8 @@ class CAppState;
 
 // vantor's main window: the agent list and the disallow list of the chosen robot, the remote
 // FTP site, the status area and the menus; the whole program runs inside it.
+class CImpactCheckDlg;
+
 class CVantorDlg final : public ui::CDialog, public IDocumentObserver, public IRemoteSiteHost {
     Q_OBJECT
 
@@ -49,6 +51,7 @@ public:
     static constexpr int kCmdVerifySource = 32788;
     static constexpr int kCmdCompareLive = 32802;
     static constexpr int kCmdSiteHistory = 32803;
+    static constexpr int kCmdCheckImpact = 32804;
     static constexpr int kCmdUndo = 57643;
     static constexpr int kCmdRedo = 57644;
     static constexpr int kCmdExit = 1002;
@@ -103,6 +106,10 @@ public:
     void LoadRobotsFile(const std::string& path) override;
     // After an upload: the button below the status area runs "Compare with Live Site".
     void OfferLiveCheck() override;
+    // Before an upload, when the preference is on and a sitemap is known (the document's Sitemap
+    // lines, or the one the impact check read last): the impact check, which asks when pages
+    // would be newly blocked.
+    bool ConfirmUpload(const std::string& documentText) override;
 
 protected:
     bool OnInitDialog() override;
@@ -166,6 +173,11 @@ private:
     void OnFileSaveAs();
     void OnVerifySource();
     void OnCompareLive();
+    void OnCheckImpact();
+    // The impact check's inputs from the document, the site and the settings, and what it
+    // remembers afterwards.
+    void PrepareImpactCheck(CImpactCheckDlg& dialog);
+    void RememberImpactCheck(const CImpactCheckDlg& dialog);
     void OnSiteHistory();
     void OnHomePage();
 

@@ -17,6 +17,9 @@ constexpr std::string_view kFileDialogs = "FileDialogs";
 constexpr std::string_view kLastFolder = "LastFolder";
 constexpr std::string_view kTrustedCertificates = "TrustedCertificates";
 constexpr std::string_view kSiteHistory = "SiteHistory";
+constexpr std::string_view kImpactCheck = "ImpactCheck";
+constexpr std::string_view kSitemap = "Sitemap";
+constexpr std::string_view kBeforeUpload = "BeforeUpload";
 constexpr std::string_view kVersionsKept = "VersionsKept";
 
 }  // namespace
@@ -70,6 +73,22 @@ std::string VantorSettings::LiveCheckAddress() const {
 
 void VantorSettings::SetLiveCheckAddress(std::string_view address) {
     m_store.WriteString(kLiveCheck, kAddress, address);
+}
+
+std::string VantorSettings::ImpactSitemap() const {
+    return m_store.GetString(kImpactCheck, kSitemap);
+}
+
+void VantorSettings::SetImpactSitemap(std::string_view address) {
+    m_store.WriteString(kImpactCheck, kSitemap, address);
+}
+
+bool VantorSettings::ImpactCheckBeforeUpload() const {
+    return m_store.GetInt(kImpactCheck, kBeforeUpload, 1) != 0;
+}
+
+void VantorSettings::SetImpactCheckBeforeUpload(bool check) {
+    m_store.WriteInt(kImpactCheck, kBeforeUpload, check ? 1 : 0);
 }
 
 std::string VantorSettings::LastFolder() const {

@@ -6,8 +6,9 @@
 #include "platform/user_settings.h"
 
 // vantor's per-user settings, each value named here and nowhere else: the remote tree's order,
-// the help location, the saved site picked last, the site checked last, the folder of the last
-// file dialog, the server certificates trusted for good and the versions the site history keeps.
+// the help location, the saved site picked last, the site checked last, the impact check's
+// sitemap and whether it runs before an upload, the folder of the last file dialog, the server
+// certificates trusted for good and the versions the site history keeps.
 class VantorSettings final {
 public:
     // The current user's store unless the caller (a test) gives another.
@@ -38,6 +39,14 @@ public:
     // The web site whose live robots.txt was checked last.
     std::string LiveCheckAddress() const;
     void SetLiveCheckAddress(std::string_view address);
+
+    // The sitemap address the impact check read last (empty when none was typed).
+    std::string ImpactSitemap() const;
+    void SetImpactSitemap(std::string_view address);
+    // Whether an upload is preceded by the impact check when there is a sitemap to read (on
+    // unless set otherwise).
+    bool ImpactCheckBeforeUpload() const;
+    void SetImpactCheckBeforeUpload(bool check);
 
     // The folder of the file chosen last in an open or save dialog.
     std::string LastFolder() const;

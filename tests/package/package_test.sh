@@ -186,8 +186,11 @@ complete_words() {
 }
 mkdir -p "$root/site"
 : >"$root/site/robots.txt"
-for case in "--ch|--check" "--|--check --help --test --version" "--test site/|site/robots.txt" \
-            "--check site/r|site/robots.txt" "--test site/robots.txt Goo|" "--help --|"; do
+for case in "--ch|--check" "--|--check --help --impact --test --version" \
+            "--test site/|site/robots.txt" "--check site/r|site/robots.txt" \
+            "--test site/robots.txt Goo|" "--help --|" "--impact site/robots.txt site/|site/robots.txt" \
+            "--impact a b site/r|site/robots.txt" "--impact a b c --|--agent" "--impact a b c --agent G|" \
+            "--impact a b c --agent GPTBot --a|--agent"; do
     read -r -a words <<<"${case%%|*}"
     got="$(complete_words vantor "${words[@]}")"
     [ "$got" = "${case#*|}" ] || fail "completing 'vantor ${case%%|*}' gives '$got'"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Reason = RobotsVerdict::Reason;
@@ -162,9 +166,9 @@ TEST(RobotsMatcher, ReadsWhatGoogleReadsWithoutAColonOrMisspelt) {
         const char* path;
         bool allowed;
     } cases[] = {
-        {"FooBot", "/no-colon/x", false},  {"FooBot", "/no-colon/open", true},
-        {"BarBot", "/typo/x", false},      {"BazBot/1.0", "/typo/x", false},
-        {"BarBot", "/three", true},        {"ChatGPT", "/agent/x", false},
+        {"FooBot", "/no-colon/x", false}, {"FooBot", "/no-colon/open", true},
+        {"BarBot", "/typo/x", false},     {"BazBot/1.0", "/typo/x", false},
+        {"BarBot", "/three", true},       {"ChatGPT", "/agent/x", false},
         {"Other", "/no-colon/x", true},
     };
     for (const auto& c : cases)
@@ -212,6 +216,152 @@ TEST(RobotsMatcher, PercentEncodingIsComparedNormalized) {
         });
 }
 
+// The compiled rules and the plain scan give the same verdict, to the deciding line and group.
+void ExpectSameAsScan(const CRobotsMatcher& matcher, std::string_view agent,
+                      std::string_view address, std::string_view robots = {}) {
+    const RobotsVerdict compiled = matcher.Test(agent, address);
+    const RobotsVerdict scanned = matcher.TestByScan(agent, address);
+    const RobotsVerdict forAgent = matcher.ForAgent(agent).Test(address);
+    const auto where = [&] {
+        return std::string(agent) + " " + std::string(address) + "\n" + std::string(robots);
+    };
+    for (const RobotsVerdict* v : {&compiled, &forAgent}) {
+        EXPECT_EQ(v->reason, scanned.reason) << where();
+        EXPECT_EQ(v->allowed, scanned.allowed) << where();
+        EXPECT_EQ(v->ruleAllows, scanned.ruleAllows) << where();
+        EXPECT_EQ(v->ruleLine, scanned.ruleLine) << where();
+        EXPECT_EQ(v->rulePath, scanned.rulePath) << where();
+        EXPECT_EQ(v->ruleGroup.agent, scanned.ruleGroup.agent) << where();
+        EXPECT_EQ(v->ruleGroup.line, scanned.ruleGroup.line) << where();
+        EXPECT_EQ(v->GroupText(), scanned.GroupText()) << where();
+    }
+}
+
+// Cases where a tree of literal starts could go wrong: rules that end at the same node, ties
+// between groups, a wildcard rule longer than the literal that also matches, anchors, and
+// percent-encodings written differently in the rule and the path.
+TEST(RobotsMatcher, CompiledRulesDecideAsTheScan) {
+    constexpr std::string_view kRobots =
+        "User-agent: FooBot\n"     // 1
+        "Disallow: /shop\n"        // 2
+        "Allow: /shop$\n"          // 3
+        "Disallow: /shop/*.pdf\n"  // 4
+        "Allow: /shop/cart\n"      // 5
+        "Disallow: /sh*p/cart\n"   // 6
+        "Disallow: /a%2fb\n"       // 7
+        "Allow: /%7Euser/\n"       // 8
+        "Disallow: /x$y\n"         // 9
+        "Disallow: *.gif$\n"       // 10
+        "Disallow:\n"              // 11
+        "\n"                       // 12
+        "User-agent: *\n"          // 13
+        "Disallow: /\n"            // 14
+        "\n"                       // 15
+        "User-agent: foobot/2\n"   // 16
+        "Disallow: /shop/cart\n"   // 17: the same length as line 5, Allow wins
+        "Disallow: /tie\n"         // 18
+        "Disallow: /tie\n"         // 19: the first of equals decides
+        "Allow: /shop/*.pdf\n"     // 20: as long as line 4, Allow wins
+        "Allow: /t*\n";            // 21: shorter than line 18
+    const CRobotsMatcher matcher(kRobots);
+    struct Case {
+        const char* agent;
+        const char* address;
+        bool allowed;
+        int ruleLine;  // 0: no rule decided
+        int groupLine;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"FooBot", "/shop", true, 3, 1},
+             {"FooBot", "/shopping", false, 2, 1},
+             {"FooBot", "/shop/cart", true, 5, 1},
+             {"FooBot", "/shop/cart/x.pdf", true, 20, 16},
+             {"FooBot", "/shop/x.pdf", true, 20, 16},
+             {"FooBot", "/shoop/cart", false, 6, 1},
+             {"FooBot", "/a%2Fb/c", false, 7, 1},
+             {"FooBot", "/a/b", true, 0, 0},
+             {"FooBot", "/~user/x", true, 8, 1},
+             {"FooBot", "/x$y", false, 9, 1},
+             {"FooBot", "/x", true, 0, 0},
+             {"FooBot", "/img/a.gif", false, 10, 1},
+             {"FooBot", "/img/a.gif?v=2", true, 0, 0},
+             {"FooBot", "/tie", false, 18, 16},
+             {"FooBot", "/tied", false, 18, 16},
+             {"FooBot", "/robots.txt", true, 0, 0},
+             {"Other", "/shop", false, 14, 13},
+             {"Other", "https://example.com", false, 14, 13},
+         }) {
+        const RobotsVerdict v = matcher.Test(c.agent, c.address);
+        EXPECT_EQ(v.allowed, c.allowed) << c.agent << " " << c.address;
+        EXPECT_EQ(v.ruleLine, c.ruleLine) << c.agent << " " << c.address;
+        EXPECT_EQ(v.ruleGroup.line, c.groupLine) << c.agent << " " << c.address;
+        ExpectSameAsScan(matcher, c.agent, c.address);
+    }
+    // No group at all, and a crawler asked again: the compiled rules are kept.
+    ExpectSameAsScan(CRobotsMatcher("User-agent: FooBot\nDisallow: /\n"), "Other", "/x");
+    const CRobotsMatcher::Compiled foo = matcher.ForAgent("FooBot");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(foo.Test("/shop/cart").ruleLine, 5);
+    EXPECT_EQ(matcher.ForAgent("fooBOT/3.1").Test("/tie").ruleLine, 18);
+}
+
+// Random files and addresses from a few pieces, so that rules overlap, tie, repeat and meet
+// their paths in every way; the compiled rules must agree with the scan on every answer.
+TEST(RobotsMatcher, CompiledRulesAgreeWithTheScanOnGeneratedFiles) {
+    const std::vector<std::string> pieces = {
+        "a", "b",   "ab",   "/",    "%41",  "A",  "%2f", "%2F", "\xC3\xA9", "%c3%a9",
+        "~", "%7e", ".gif", ".php", "?q=1", ";p", "*",   "$",   "-"};
+    const std::vector<std::string> agents = {"*", "FooBot", "foobot/1.0", "BarBot", "Baz-Bot"};
+    const std::vector<std::string> asked = {"FooBot", "barbot/2", "Baz-Bot", "Other", "*", ""};
+    int ruleVerdicts = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](const std::vector<std::string>& from) {
+            return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+        };
+        const auto below = [&](int n) {
+            return std::uniform_int_distribution<int>(0, n - 1)(random);
+        };
+        const auto path = [&](bool rule) {
+            std::string text = rule && below(6) == 0 ? "*" : "/";
+            for (int n = below(5); n > 0; --n) {
+                std::string piece = pick(pieces);
+                if (!rule && (piece == "*" || piece == "$") && below(2)) piece = "x";
+                text += piece;
+            }
+            if (rule && below(4) == 0) text += '$';
+            return text;
+        };
+        std::string robots;
+        std::vector<std::string> written;
+        for (int g = below(5) + 1; g > 0; --g) {
+            for (int a = below(2) + 1; a > 0; --a) robots += "User-agent: " + pick(agents) + "\n";
+            for (int r = below(8); r > 0; --r) {
+                // Some rules repeat an earlier path, as the same or the other kind.
+                std::string rule = !written.empty() && below(4) == 0 ? pick(written) : path(true);
+                if (below(12) == 0) rule.clear();
+                written.push_back(rule);
+                robots += (below(2) ? "Allow: " : "Disallow: ") + rule + "\n";
+            }
+            robots += "\n";
+        }
+        const CRobotsMatcher matcher(robots);
+        for (int u = 0; u < 40; ++u) {
+            std::string address = !written.empty() && below(3) == 0
+                                      ? pick(written) + (below(2) ? "" : pick(pieces))
+                                      : path(false);
+            if (below(8) == 0) address = "https://example.com" + address;
+            if (below(30) == 0) address = "/robots.txt";
+            for (const std::string& agent : asked) {
+                ExpectSameAsScan(matcher, agent, address, robots);
+                ruleVerdicts += matcher.TestByScan(agent, address).reason == Reason::Rule;
+            }
+        }
+        if (HasFailure()) break;
+    }
+    // The files were such that rules decided often.
+    EXPECT_GT(ruleVerdicts, 10000);
+}
+
 TEST(RobotsMatcher, PathOfAddress) {
     for (const auto& [address, path] : std::initializer_list<std::pair<const char*, const char*>>{
              {"https://example.com/a/b?c=d#e", "/a/b?c=d"},
@@ -225,8 +375,12 @@ TEST(RobotsMatcher, PathOfAddress) {
              {"/a/http://b/c", "/a/http://b/c"},
              {"  /x  ", "/x"},
              {"", "/"},
-         })
+         }) {
         EXPECT_EQ(CRobotsMatcher::PathOfAddress(address), path) << address;
+        std::string normalized = "left over";
+        CRobotsMatcher::NormalizeAddress(address, normalized);
+        EXPECT_EQ(normalized, CRobotsMatcher::NormalizePath(path)) << address;
+    }
 }
 
 TEST(RobotsMatcher, NormalizePath) {
