@@ -4,7 +4,7 @@
 // read, each crawler's rules compiled, every address answered under both); "PlainScan" answers
 // the same questions by trying every rule of the crawler's groups for each address, and gives
 // how many times the compiled check's throughput is its own ("times_faster_compiled"). Both
-// figures are processor time: the machine's other work slows the wall clock, not them.
+// figures are processor time, which other work on the machine disturbs less than the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <ctime>

@@ -382,8 +382,8 @@ CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) con
     constexpr std::string_view kRobotsTxt = "/robots.txt";
     if (path.starts_with(kRobotsTxt) &&
         (path.size() == kRobotsTxt.size() || path[kRobotsTxt.size()] == '?'))
-        return {Reason::RobotsTxt, true, -1};
-    if (!m_rules) return {Reason::NoGroup, true, -1};
+        return {-1, Reason::RobotsTxt, true};
+    if (!m_rules) return {-1, Reason::NoGroup, true};
 
     using Entry = CompiledRules::Entry;
     using Node = CompiledRules::Node;
@@ -459,8 +459,8 @@ CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) con
         --heldCount;
         tryWildcards(*heldNodes[heldCount], heldDepths[heldCount]);
     }
-    if (!best) return {Reason::NoRule, true, -1};
-    return {Reason::Rule, best->allow, static_cast<int32_t>(best - rules.entries.data())};
+    if (!best) return {-1, Reason::NoRule, true};
+    return {static_cast<int32_t>(best - rules.entries.data()), Reason::Rule, best->allow};
 }
 
 std::string CRobotsMatcher::Compiled::RuleText(const Decision& decision) const {

@@ -30,9 +30,9 @@ public:
     // What decided the answer for one path, small enough to compare answers without building a
     // verdict.
     struct Decision {
+        int32_t rule = -1;  // the deciding rule when reason is Rule, within its compiled rules
         RobotsVerdict::Reason reason = RobotsVerdict::Reason::NoGroup;
         bool allowed = true;
-        int32_t rule = -1;  // the deciding rule when reason is Rule, within its compiled rules
     };
 
     // An address in the form rules are compared with (NormalizeAddress), with what the compiled

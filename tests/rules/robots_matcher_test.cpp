@@ -297,6 +297,18 @@ TEST(RobotsMatcher, CompiledRulesDecideAsTheScan) {
         EXPECT_EQ(v.ruleGroup.line, c.groupLine) << c.agent << " " << c.address;
         ExpectSameAsScan(matcher, c.agent, c.address);
     }
+    // More places on the way with rules that hold "*" than are kept back to be tried last.
+    std::string deep = "User-agent: *\n";
+    for (int i = 1; i <= 40; ++i)
+        deep +=
+            "Disallow: /" + std::string(i, 'a') + "*x\nAllow: /" + std::string(i, 'a') + "*xy\n";
+    const CRobotsMatcher deepMatcher(deep);
+    for (const std::string& path :
+         {"/" + std::string(45, 'a') + "x", "/" + std::string(45, 'a') + "xy",
+          "/" + std::string(20, 'a') + "x", "/" + std::string(50, 'a')})
+        ExpectSameAsScan(deepMatcher, "bot", path);
+    EXPECT_EQ(deepMatcher.Test("bot", "/" + std::string(45, 'a') + "xy").ruleLine, 81);
+
     // No group at all, and a crawler asked again: the compiled rules are kept.
     ExpectSameAsScan(CRobotsMatcher("User-agent: FooBot\nDisallow: /\n"), "Other", "/x");
     const CRobotsMatcher::Compiled foo = matcher.ForAgent("FooBot");
