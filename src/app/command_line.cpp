@@ -16,8 +16,9 @@ constexpr const char* kUsage =
     "usage: vantor --test FILE AGENT URL...   whether the crawler AGENT may fetch each URL\n"
     "       vantor --check FILE               the problems crawlers would meet in FILE\n"
     "       vantor --impact OLD NEW URLS [--agent NAME]...\n"
-    "                                         the addresses listed in URLS, one a line, whose\n"
-    "                                         answer changes from the robots.txt OLD to NEW\n"
+    "                                         the addresses listed in URLS (one a line, or a\n"
+    "                                         sitemap file or address) whose answer changes\n"
+    "                                         from the robots.txt OLD to NEW\n"
     "       vantor --help                     this text\n"
     "       vantor --version                  the version of vantor\n"
     "       vantor                            the robots.txt editor's window\n";

@@ -127,11 +127,13 @@ void CRobotsImpact::ForEachRow(const std::vector<std::string>& urls,
 }
 
 std::string CRobotsImpact::OldRuleText(const ImpactRow& row) const {
-    return m_oldRules.at(row.agent).RuleText(row.before);
+    const CRobotsMatcher::Compiled& rules = m_oldRules.at(row.agent);
+    return m_oldByText ? rules.Verdict(row.before).RuleInGroupText() : rules.RuleText(row.before);
 }
 
 std::string CRobotsImpact::NewRuleText(const ImpactRow& row) const {
-    return m_newRules.at(row.agent).RuleText(row.after);
+    const CRobotsMatcher::Compiled& rules = m_newRules.at(row.agent);
+    return m_newByText ? rules.Verdict(row.after).RuleInGroupText() : rules.RuleText(row.after);
 }
 
 ImpactReport CRobotsImpact::Report(const std::vector<std::string>& urls, size_t listLimit) const {

@@ -76,6 +76,14 @@ public:
 
     const std::vector<std::string>& Agents() const { return m_agents; }
 
+    // Names the deciding lines of a side by their text and group ("Disallow: /drafts/ in the
+    // group of User-agent: *") rather than their number: for rules the user does not see as they
+    // are read, such as the document's generated text.
+    void NameLinesByText(bool oldSide, bool newSide) {
+        m_oldByText = oldSide;
+        m_newByText = newSide;
+    }
+
     // Calls found for every address whose answer changes or stays disallowed, the addresses in
     // their order and, for each, the crawlers in theirs. Each address is read once for all.
     void ForEachRow(const std::vector<std::string>& urls,
@@ -101,6 +109,8 @@ private:
     std::vector<CRobotsMatcher::Compiled> m_oldRules;
     std::vector<CRobotsMatcher::Compiled> m_newRules;
     std::vector<bool> m_sameRules;
+    bool m_oldByText = false;
+    bool m_newByText = false;
 };
 
 // The crawlers a check asks for when the user names none: "*", Googlebot, Bingbot, and each AI

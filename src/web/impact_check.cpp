@@ -114,6 +114,9 @@ ImpactCheckResult RunImpactCheck(const ImpactCheckRequest& request,
         request.agents.empty() ? DefaultImpactAgents(result.newText, request.aiCrawlers)
                                : request.agents;
     auto impact = std::make_shared<CRobotsImpact>(result.oldText, result.newText, agents);
+    // Rules the program holds are not seen by their line numbers.
+    impact->NameLinesByText(request.oldRules.kind == ImpactRulesSource::Kind::Text,
+                            request.newRules.kind == ImpactRulesSource::Kind::Text);
     result.report = impact->Report(result.urls);
     result.impact = std::move(impact);
     return result;

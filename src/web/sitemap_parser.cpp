@@ -229,7 +229,9 @@ bool CSitemapParser::Sniff(bool last) {
         return Xml(rest);
     }
     if (!last && rest.size() < 8 && rest.find('\n') == std::string::npos) return true;
-    if (!StartsWithNoCase(rest, "http://") && !StartsWithNoCase(rest, "https://"))
+    // A list begins with an address or with a comment line.
+    if (rest[0] != '#' && !StartsWithNoCase(rest, "http://") &&
+        !StartsWithNoCase(rest, "https://"))
         return Fail("The file is neither a sitemap in XML nor a list of addresses.");
     m_kind = Kind::TextList;
     m_sniff.clear();
@@ -263,7 +265,8 @@ bool CSitemapParser::Lines(std::string_view bytes, bool last) {
 
 bool CSitemapParser::Line(std::string_view line) {
     const std::string_view address = TrimView(line);
-    if (address.empty()) return true;
+    // Empty lines and comments ("# the shop's pages") are left out.
+    if (address.empty() || address.front() == '#') return true;
     return Entry(std::string(address));
 }
 

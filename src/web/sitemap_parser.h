@@ -11,11 +11,11 @@
 
 // One sitemap file read as its bytes arrive (a parser: the caller fetches or opens the file): an
 // XML sitemap (<urlset> of <url><loc>), an XML sitemap index (<sitemapindex> of
-// <sitemap><loc>) or a plain list of addresses, one a line; gzip data (found by its first bytes,
-// whatever the file is called or served as) is unpacked on the way. XML is read by
-// QXmlStreamReader without regard to the namespace the sitemap declares, as long as <loc> is in
-// the namespace of its <url> and that in the namespace of the root. What was read before a fault
-// or a limit stays readable.
+// <sitemap><loc>) or a plain list of addresses, one a line (empty lines and "#" comments left
+// out); gzip data (found by its first bytes, whatever the file is called or served as) is
+// unpacked on the way. XML is read by QXmlStreamReader without regard to the namespace the
+// sitemap declares, as long as <loc> is in the namespace of its <url> and that in the namespace
+// of the root. What was read before a fault or a limit stays readable.
 class CSitemapParser final {
 public:
     enum class Kind { Unknown, UrlSet, Index, TextList };

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "http_test_server.h"
 #include "sandbox.h"
 
 namespace {
@@ -68,7 +69,8 @@ protected:
 
     Sandbox sandbox;
     command_line::ImpactSources sources{
-        [](const std::string& address, std::vector<std::string>& urls, std::string& error) {
+        [](const std::string& address, std::vector<std::string>& urls, std::vector<std::string>&,
+           std::string& error) {
             if (address != "https://example.com/sitemap.xml") {
                 error = "no such sitemap";
                 return false;
@@ -155,18 +157,46 @@ TEST_F(ImpactCommandTest, UnreadableInputsAndWrongArgumentsGiveStatusTwo) {
         EXPECT_EQ(o.err, usage);
     }
 
-    // A sitemap the reader cannot read; the program's own reader reads none yet.
+    // A sitemap the reader cannot read.
     const Outcome unknown =
         Impact({"--impact", Path("old.txt"), Path("new.txt"), "http://example.com/\x1b[2J"});
     EXPECT_EQ(unknown.status, command_line::kUnusable);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err, "vantor: http://example.com/\\x1b[2J: no such sitemap\n");
-    const Outcome program =
-        Run({"--impact", Path("old.txt"), Path("new.txt"), "https://example.com/sitemap.xml"});
-    EXPECT_EQ(program.status, command_line::kUnusable);
-    EXPECT_EQ(program.err,
-              "vantor: https://example.com/sitemap.xml: Reading sitemaps from the command line "
-              "needs the sitemap reader\n");
+}
+
+// The program's own sitemap reader: a sitemap from a real web server on 127.0.0.1, a sitemap file
+// on disk, the limits it reaches said on stderr, and a sitemap that cannot be read.
+TEST_F(ImpactCommandTest, TheProgramReadsSitemapsFromTheWebAndFromDisk) {
+    HttpTestSite site{Path("site")};
+    std::string error;
+    const auto server = HttpTestServer::Start(site.Root(), error);
+    ASSERT_TRUE(server) << error;
+    const std::string origin = server->Origin();
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+        "<url><loc>" + origin + "/drafts/b</loc></url><url><loc>" + origin +
+        "/drafts/b</loc></url><url><loc>" + origin + "/y</loc></url></urlset>\n";
+    site.Write("sitemap.xml", xml);
+    sandbox.WriteFile("sitemap.xml", xml);
+    const std::string expected =
+        "newly-disallowed\t*\t" + origin + "/drafts/b\tline 3: Disallow: /drafts/\n" +
+        "newly-disallowed\tGooglebot\t" + origin + "/drafts/b\tline 3: Disallow: /drafts/\n" +
+        "Any other crawler (*): 1 page newly blocked; Googlebot: 1 page newly blocked\n";
+    for (const std::string& source : {origin + "/sitemap.xml", Path("sitemap.xml")}) {
+        const Outcome o =
+            Run({"--impact", Path("old.txt"), Path("new.txt"), source, "--agent", "Googlebot"});
+        EXPECT_EQ(o.status, command_line::kChanged) << source << "\n" << o.err;
+        EXPECT_EQ(o.out, expected) << source;
+        // The page listed twice is counted once, and the note says so.
+        EXPECT_NE(o.err, "") << source;
+        EXPECT_EQ(o.err.find("vantor: "), 0u) << o.err;
+    }
+    const Outcome missing =
+        Run({"--impact", Path("old.txt"), Path("new.txt"), origin + "/none.xml"});
+    EXPECT_EQ(missing.status, command_line::kUnusable);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("404"), std::string::npos) << missing.err;
 }
 
 // Text from the files or the command line reaches the terminal with its control characters

@@ -66,6 +66,8 @@ TEST_F(FtpMainWindowTest, AnUploadThatBlocksPagesIsAskedAboutFirst) {
         d.RuleStore().AddPathUnique("/more/");
         d.Document().MarkModified();
         d.UpdateControls();
+        modals.Expect<CUploadLocationDlg>(
+            [](CUploadLocationDlg& u) { u.ClickDlgItem(CUploadLocationDlg::kIdDocumentRoot); });
         Click(d, D::kIdUpload);
         ASSERT_EQ(UploadDoneLine(d), "Done. robots.txt uploaded to /home/u.");
         modals.Verify();
