@@ -247,7 +247,7 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             break;
         case Ctl::ComboDropList:
         case Ctl::ComboDropDown: {
-            auto* combo = new QComboBox(m_client);
+            auto* combo = new CListComboBox(m_client);
             combo->setEditable(c.kind == Ctl::ComboDropDown);
             if (!combo->isEditable()) {
                 auto* style = new CListPopupStyle;
@@ -604,7 +604,6 @@ int CDialog::ListInsertString(int id, int position, std::string_view text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         at = (position < 0 || position > combo->count()) ? combo->count() : position;
         combo->insertItem(at, ToQt(text));
-        WidenPopupFor(combo, combo->itemText(at));
         // A drop-down list shows no entry until one is selected.
         if (!combo->isEditable() && combo->count() == 1) combo->setCurrentIndex(-1);
     }
@@ -628,10 +627,7 @@ void CDialog::ListSetString(int id, int position, std::string_view text) {
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         if (QListWidgetItem* item = list->item(position)) item->setText(ToQt(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (position >= 0 && position < combo->count()) {
-            combo->setItemText(position, ToQt(text));
-            WidenPopupFor(combo, combo->itemText(position));
-        }
+        if (position >= 0 && position < combo->count()) combo->setItemText(position, ToQt(text));
     }
 }
 
@@ -639,10 +635,8 @@ void CDialog::ListResetContent(int id) {
     QWidget* w = GetDlgItem(id);
     ++m_silent;
     if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->clear();
-        ResetPopupWidth(combo);
-    }
     --m_silent;
 }
 
