@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -609,6 +610,30 @@ int CDialog::ListInsertString(int id, int position, std::string_view text) {
     }
     --m_silent;
     return at;
+}
+
+void CDialog::ListAppendEntries(int id, std::span<const ListEntry> entries) {
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id));
+    auto* model = combo ? qobject_cast<QStandardItemModel*>(combo->model()) : nullptr;
+    if (!model) {
+        for (const ListEntry& entry : entries)
+            ListSetItemData(id, ListInsertString(id, -1, entry.text), entry.data);
+        return;
+    }
+    if (entries.empty()) return;
+    ++m_silent;
+    const bool wasEmpty = combo->count() == 0;
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ListEntry& entry : entries) {
+        auto* item = new QStandardItem(ToQt(entry.text));
+        item->setData(entry.data, Qt::UserRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
+    // A drop-down list shows no entry until one is selected.
+    if (!combo->isEditable() && wasEmpty) combo->setCurrentIndex(-1);
+    --m_silent;
 }
 
 void CDialog::ListDeleteString(int id, int position) {
