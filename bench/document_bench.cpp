@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/memory_policy.h"
 
 #include "platform/atomic_file.h"
 #include "rules/document.h"
@@ -148,6 +152,42 @@ void BM_OpenMemory(benchmark::State& state) {
     Finish(state, site);
 }
 
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+double StatusKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stod(line.substr(field.size()));
+    return 0;
+}
+
+// The memory resident with a document open, above the editor before it was opened, as a multiple
+// of the file's size: at the peak of the opening (VmHWM, reset before it) and once it is open.
+void BM_OpenResident(benchmark::State& state) {
+    const Site site(static_cast<size_t>(state.range(0)));
+    double peak = 0, open = 0, reopened = 0, peakReopened = 0;
+    for (auto _ : state) {
+        // The empty editor keeps nothing freed from before.
+        ReleaseFreedMemory();
+        Document doc(site);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = StatusKib("VmRSS:");
+        Open(site, doc.document);
+        const double size = static_cast<double>(site.size) / 1024;
+        peak = (StatusKib("VmHWM:") - before) / size;
+        open = (StatusKib("VmRSS:") - before) / size;
+        // The same file opened again over it: what the first opening freed is not kept on top.
+        Open(site, doc.document);
+        reopened = (StatusKib("VmRSS:") - before) / size;
+        peakReopened = (StatusKib("VmHWM:") - before) / size;
+    }
+    state.counters["peak_rss/file"] = peak;
+    state.counters["open_rss/file"] = open;
+    state.counters["reopen_rss/file"] = reopened;
+    state.counters["reopen_peak_rss/file"] = peakReopened;
+    Finish(state, site);
+}
+
 void BM_SwitchAgent(benchmark::State& state) {
     const Site site(static_cast<size_t>(state.range(0)));
     Document doc(site);
@@ -163,7 +203,7 @@ void BM_SwitchAgent(benchmark::State& state) {
 
 }  // namespace
 
-#define VANTOR_SIZES ->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Complexity()
+#define VANTOR_SIZES ->Arg(512)->Arg(1024)->Arg(2048)->Iterations(10)->Unit(benchmark::kMillisecond)->Complexity()
 BENCHMARK(BM_LineSplit) VANTOR_SIZES;
 BENCHMARK(BM_Open) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSave) VANTOR_SIZES;
@@ -171,4 +211,5 @@ BENCHMARK(BM_OpenKept) VANTOR_SIZES;
 BENCHMARK(BM_OpenAndSaveKept) VANTOR_SIZES;
 BENCHMARK(BM_OpenNamedAgain) VANTOR_SIZES;
 BENCHMARK(BM_OpenMemory)->Arg(512)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenResident)->Arg(512)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchAgent)->Arg(512)->Arg(2048)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -116,7 +116,7 @@ void BM_ListDirectory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareCurlEasyPerform)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareCurlMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FindFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ListDirectory)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareCurlEasyPerform)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurlMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFiles)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDirectory)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -85,5 +85,5 @@ void BM_FindFiles(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Logon)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FindFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Logon)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFiles)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -144,9 +144,9 @@ void BM_ProgramDownload(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareUploadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ProgramUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareDownloadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ProgramDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareUpload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareUploadMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramUpload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDownload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDownloadMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramDownload)->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -72,5 +72,6 @@ BENCHMARK(BM_RawLineSection)
     ->Arg(25000)
     ->Arg(50000)
     ->Arg(100000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

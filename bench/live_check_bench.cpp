@@ -65,8 +65,8 @@ void BM_CompareOneGroupOfManyAgents(benchmark::State& state) {
     Compare(state, TheSites().crowd, "");
 }
 
-BENCHMARK(BM_CompareMatching)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompareOneRuleChangedPerAgent)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompareOneGroupOfManyAgents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareMatching)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareOneRuleChangedPerAgent)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareOneGroupOfManyAgents)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,11 +47,13 @@ BENCHMARK(BM_AppendStatusLines)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(40000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_FillAgentList)
     ->Arg(150)
     ->Arg(1500)
     ->Arg(15000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -42,11 +42,13 @@ BENCHMARK(BM_OpenRobotManager)
     ->Arg(150)
     ->Arg(1500)
     ->Arg(15000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_SwitchFilter)
     ->Arg(150)
     ->Arg(1500)
     ->Arg(15000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -62,5 +62,5 @@ void BM_BuildRobotsText(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CommitEveryAgent)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_BuildRobotsText)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CommitEveryAgent)->Arg(1000)->Arg(2000)->Iterations(10)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuildRobotsText)->Arg(1000)->Arg(2000)->Iterations(10)->Unit(benchmark::kMillisecond)->Complexity();

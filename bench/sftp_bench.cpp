@@ -232,13 +232,13 @@ void BM_ReplaceWindow(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareUploadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ProgramUpload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareDownloadMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ProgramDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareListing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareListingMultiPoll)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ProgramListing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ReplaceWindow)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BareUpload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareUploadMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramUpload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDownload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDownloadMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramDownload)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListing)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListingMultiPoll)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramListing)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceWindow)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -62,5 +62,5 @@ void BM_StatusLinesOnePostEach(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StatusLinesThroughTheQueue)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatusLinesOnePostEach)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusLinesThroughTheQueue)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusLinesOnePostEach)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -97,10 +97,10 @@ void BM_Check(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * site.text.size()));
 }
 
-BENCHMARK(BM_ReadIntoMatcher)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Test10000NamedAgent)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Test10000FallsToStar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndTest10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoMatcher)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Test10000NamedAgent)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Test10000FallsToStar)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndTest10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

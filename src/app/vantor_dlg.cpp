@@ -422,10 +422,10 @@ void CVantorDlg::FillAgentList() {
         [this](const std::string& agent) { return RuleStore().Session().UsedCount(agent); },
         [this](const std::string& line) { AppendStatusLine(line); });
     ListResetContent(kIdAgentList);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int position = ListInsertString(kIdAgentList, static_cast<int>(i), entries[i].text);
-        ListSetItemData(kIdAgentList, position, entries[i].record);
-    }
+    std::vector<ListEntry> shown;
+    shown.reserve(entries.size());
+    for (const CAgentList::Entry& entry : entries) shown.push_back({entry.text, entry.record});
+    ListAppendEntries(kIdAgentList, shown);
 }
 
 std::string CVantorDlg::SelectedUserAgent() {

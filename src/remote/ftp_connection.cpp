@@ -211,6 +211,11 @@ void CFtpConnection::ApplyOptions(void* handle) {
     curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
     curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, m_tls.get());
+    if (m_bCloseAfter) curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    if (m_bTls12)
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         static_cast<long>(CURL_SSLVERSION_TLSv1_2) |
+                             static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     if (!m_login.pinnedKey.empty()) {
         // The user trusted this certificate although the check fails: its public key is what
         // vouches for the server now.
@@ -218,6 +223,27 @@ void CFtpConnection::ApplyOptions(void* handle) {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
         curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, m_login.pinnedKey.c_str());
     }
+}
+
+bool CFtpConnection::BrokeOffOverTls13(std::string_view version, bool encryptsTransfers,
+                                       const std::vector<std::string>& replies) {
+    return version == "TLSv1.3" && encryptsTransfers && !replies.empty() &&
+           ReplyCode(replies.back()) == 426;
+}
+
+bool CFtpConnection::FallBackToTls12(const Status& failedUpload) {
+    if (failedUpload || m_bTls12 || Cancelled()) return false;
+    if (!BrokeOffOverTls13(m_tls->version, EncryptsTransfers(), m_replies)) return false;
+    // libcurl would go on using the control connection (it compares no TLS settings when it
+    // reuses a connection upgraded with AUTH TLS), and its data connections would speak TLS 1.3
+    // again: it says goodbye after a last NOOP, and the next request logs on afresh, at TLS 1.2
+    // on the control connection and the data connections alike.
+    m_bCloseAfter = true;
+    (void)Quote({"NOOP"});
+    m_bCloseAfter = false;
+    m_bTls12 = true;
+    m_strTlsVersion = "TLS 1.2";
+    return true;
 }
 
 Status CFtpConnection::Perform(bool dataTransfer) {

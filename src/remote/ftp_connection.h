@@ -36,6 +36,13 @@ public:
     bool EncryptsTransfers() const override { return m_nUseSsl == kTlsAll; }
     std::string SecurityLine() const override;
 
+    bool FallBackToTls12(const Status& failedUpload) override;
+    // Whether a failed upload is one that TLS 1.2 may carry where TLS 1.3 broke off: the
+    // transfers are encrypted with TLS 1.3 (version as OpenSSL names it, "TLSv1.3") and the
+    // server's last reply is 426 (the transfer broke off on the server's side).
+    static bool BrokeOffOverTls13(std::string_view version, bool encryptsTransfers,
+                                  const std::vector<std::string>& replies);
+
     bool UsesMlsd() const { return m_bMlsd; }
     bool UsesActiveMode() const { return m_bActive; }
     const std::string& TlsVersion() const { return m_strTlsVersion; }
@@ -69,4 +76,8 @@ private:
     // What the TLS handshakes showed (OpenSSL's callbacks write it).
     std::unique_ptr<FtpTlsRecord> m_tls;
     std::string m_strTlsVersion;
+    // After an upload broken off over TLS 1.3, every connection to the server is TLS 1.2.
+    bool m_bTls12 = false;
+    // The request closes its control connection when it ends.
+    bool m_bCloseAfter = false;
 };

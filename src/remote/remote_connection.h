@@ -66,4 +66,13 @@ public:
     virtual bool EncryptsTransfers() const = 0;
     // The status line that says how the connection is protected.
     virtual std::string SecurityLine() const = 0;
+    // After an upload that failed: whether the server broke it off at the end of an encrypted
+    // transfer over TLS 1.3, which some servers do at random (vsftpd 3.0.3 answers "426 Failure
+    // reading network stream" when its data connection closes under a session ticket sent after
+    // the handshake). The connection then speaks TLS 1.2 from its next request on, and true says
+    // that the upload is worth one more try.
+    virtual bool FallBackToTls12(const Status& failedUpload) {
+        (void)failedUpload;
+        return false;
+    }
 };

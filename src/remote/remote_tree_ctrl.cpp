@@ -1,5 +1,7 @@
 #include "remote/remote_tree_ctrl.h"
 
+#include <iterator>
+
 #include "platform/text_encoding.h"
 #include "remote/remote_tree_rules.h"
 #include "ui/icons.h"
@@ -24,7 +26,8 @@ CRemoteTreeCtrl::CRemoteTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setIconSize(QSize(16, 16));
-    for (int bitmap : kImageList) m_images.emplace_back(ui::LoadBitmap(bitmap));
+    // The pictures are drawn when an item first shows them.
+    m_images.resize(std::size(kImageList));
     connect(this, &QTreeWidget::itemExpanded, this, &CRemoteTreeCtrl::OnItemExpanding);
     connect(this, &QTreeWidget::itemCollapsed, this, &CRemoteTreeCtrl::OnItemExpanding);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &CRemoteTreeCtrl::OnDoubleClick);
@@ -40,8 +43,11 @@ void CRemoteTreeCtrl::DeleteAllItems() {
 void CRemoteTreeCtrl::Insert(QTreeWidgetItem* parent, const std::string& text, int picture) {
     auto* item = new QTreeWidgetItem(QStringList(ToDisplayText(text)));
     item->setData(0, kPictureRole, picture);
-    if (picture >= 0 && picture < static_cast<int>(m_images.size()))
-        item->setIcon(0, m_images[static_cast<size_t>(picture)]);
+    if (picture >= 0 && picture < static_cast<int>(m_images.size())) {
+        QIcon& image = m_images[static_cast<size_t>(picture)];
+        if (image.isNull()) image = QIcon(ui::LoadBitmap(kImageList[picture]));
+        item->setIcon(0, image);
+    }
     if (parent)
         parent->addChild(item);
     else

@@ -63,9 +63,19 @@ Status CRobotsTransfer::Upload(IRemoteConnection& connection, std::string_view b
     const auto report = [&status](const std::string& line) {
         if (status) status(line);
     };
+    // An upload that the server broke off over TLS 1.3 is sent once more over TLS 1.2.
+    const auto put = [&](const std::string& target) {
+        Status sent = connection.PutBytes(bytes, target);
+        if (!sent && connection.FallBackToTls12(sent)) {
+            report("The server broke off the upload over TLS 1.3 (" + sent.text() +
+                   "); sending it again over TLS 1.2.");
+            sent = connection.PutBytes(bytes, target);
+        }
+        return sent;
+    };
     if (Status changed = connection.SetCurrentDirectory(directory); !changed) return changed;
     const std::string temporary = TemporaryNameFor(name, "vnt");
-    if (Status sent = connection.PutBytes(bytes, temporary); !sent) {
+    if (Status sent = put(temporary); !sent) {
         // What the server kept of a broken transfer goes; a dead connection keeps it, unseen.
         (void)connection.DeleteFile(temporary);
         return sent;
@@ -103,7 +113,7 @@ Status CRobotsTransfer::Upload(IRemoteConnection& connection, std::string_view b
     report("The server would not rename over " + name + " (" + renamed.text() +
            "); replacing it directly.");
     (void)connection.DeleteFile(temporary);
-    const Status replaced = connection.PutBytes(bytes, name);
+    const Status replaced = put(name);
     if (replaced) return replaced;
     std::string text =
         "The upload broke off while the robots.txt on the site was being replaced (the server "

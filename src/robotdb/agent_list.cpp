@@ -1,6 +1,10 @@
 #include "robotdb/agent_list.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/strings.h"
+#include "robotdb/robot_record.h"
 
 CAgentList::CAgentList(std::string programDirectory)
     : m_programDirectory(std::move(programDirectory)) {}
@@ -27,10 +31,13 @@ std::vector<CAgentList::Entry> CAgentList::BuildEntries(
     const int last = m_AgentDatabase.GetUpperBound();
     entries.reserve(static_cast<size_t>(last + 1));
     for (int record = 0; record <= last; ++record) {
-        if (m_AgentDatabase.SelectRecord(record) < 0) continue;
-        const std::string name = Trim(m_AgentDatabase.Name);
-        const std::string agent = Trim(m_AgentDatabase.UserAgent);
+        // Only the first two fields are read: the list shows nothing else of a record.
+        const std::string_view line = m_AgentDatabase.GetLineView(record);
+        const std::optional<std::string_view> agentField = RobotRecord::UserAgentOf(line);
+        if (!agentField) continue;
+        const std::string agent = Trim(*agentField);
         if (agent.empty()) continue;
+        const std::string name = Trim(line.substr(0, line.find(RobotRecord::kSeparator)));
         std::string text = name + "  (" + agent + ")";
         if (m_bShowUsedAgentsOnly) {
             const int listCount = storedCount(agent);
@@ -39,6 +46,8 @@ std::vector<CAgentList::Entry> CAgentList::BuildEntries(
         }
         entries.push_back({std::move(text), record});
     }
+    // The field buffer holds the last record, as it would after selecting each in turn.
+    if (last >= 0) m_AgentDatabase.SelectRecord(last);
     return entries;
 }
 

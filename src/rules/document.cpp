@@ -1,5 +1,6 @@
 #include "rules/document.h"
 
+#include "platform/memory_policy.h"
 #include "rules/document_file.h"
 #include "rules/robots_writer.h"
 #include "rules/rule_edit.h"
@@ -76,6 +77,8 @@ CRobotsReader::Outcome CDocument::Open(const std::string& path,
     const CRobotsReader::Outcome outcome =
         CRobotsReader(m_programDirectory).LoadRobotsFile(path, m_rules.Session(), askToAdd);
     ++m_nGeneration;
+    // The buffers of the reading are gone: their pages go back to the system.
+    ReleaseFreedMemory();
     if (m_observer) {
         for (const auto* agents : {&outcome.declinedAgents, &outcome.refusedAgents})
             for (const std::string& agent : *agents)

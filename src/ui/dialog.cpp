@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -247,7 +248,7 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
             break;
         case Ctl::ComboDropList:
         case Ctl::ComboDropDown: {
-            auto* combo = new QComboBox(m_client);
+            auto* combo = new CListComboBox(m_client);
             combo->setEditable(c.kind == Ctl::ComboDropDown);
             if (!combo->isEditable()) {
                 auto* style = new CListPopupStyle;
@@ -604,12 +605,35 @@ int CDialog::ListInsertString(int id, int position, std::string_view text) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         at = (position < 0 || position > combo->count()) ? combo->count() : position;
         combo->insertItem(at, ToQt(text));
-        WidenPopupFor(combo, combo->itemText(at));
         // A drop-down list shows no entry until one is selected.
         if (!combo->isEditable() && combo->count() == 1) combo->setCurrentIndex(-1);
     }
     --m_silent;
     return at;
+}
+
+void CDialog::ListAppendEntries(int id, std::span<const ListEntry> entries) {
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id));
+    auto* model = combo ? qobject_cast<QStandardItemModel*>(combo->model()) : nullptr;
+    if (!model) {
+        for (const ListEntry& entry : entries)
+            ListSetItemData(id, ListInsertString(id, -1, entry.text), entry.data);
+        return;
+    }
+    if (entries.empty()) return;
+    ++m_silent;
+    const bool wasEmpty = combo->count() == 0;
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ListEntry& entry : entries) {
+        auto* item = new QStandardItem(ToQt(entry.text));
+        item->setData(entry.data, Qt::UserRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
+    // A drop-down list shows no entry until one is selected.
+    if (!combo->isEditable() && wasEmpty) combo->setCurrentIndex(-1);
+    --m_silent;
 }
 
 void CDialog::ListDeleteString(int id, int position) {
@@ -628,10 +652,7 @@ void CDialog::ListSetString(int id, int position, std::string_view text) {
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         if (QListWidgetItem* item = list->item(position)) item->setText(ToQt(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (position >= 0 && position < combo->count()) {
-            combo->setItemText(position, ToQt(text));
-            WidenPopupFor(combo, combo->itemText(position));
-        }
+        if (position >= 0 && position < combo->count()) combo->setItemText(position, ToQt(text));
     }
 }
 
@@ -639,10 +660,8 @@ void CDialog::ListResetContent(int id) {
     QWidget* w = GetDlgItem(id);
     ++m_silent;
     if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->clear();
-        ResetPopupWidth(combo);
-    }
     --m_silent;
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,13 @@ public:
     // List boxes and combo boxes; entries carry an integer of the caller's (item data).
     int ListAddString(int id, std::string_view text);
     int ListInsertString(int id, int position, std::string_view text);  // -1: at the end
+    // Appends entries with their item data, as ListInsertString and ListSetItemData would one
+    // by one; a combo box takes them in one insertion.
+    struct ListEntry {
+        std::string_view text;
+        int data;
+    };
+    void ListAppendEntries(int id, std::span<const ListEntry> entries);
     void ListDeleteString(int id, int position);
     void ListSetString(int id, int position, std::string_view text);
     void ListResetContent(int id);

@@ -1,7 +1,11 @@
 #include "ui/icons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace ui {
 
@@ -331,26 +335,109 @@ QPixmap DrawUploadLocation(int size) {
 
 }  // namespace
 
-QIcon LoadIcon(int id) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
-        if (id == kIconVantor) icon.addPixmap(DrawVantor(size));
-        else if (id == kIconQuennet) icon.addPixmap(DrawQuennet(size));
-        else if (id == kIconSetup) icon.addPixmap(DrawSetup(size));
-        else if (id == kIconAddPath) icon.addPixmap(DrawAddPath(size));
-        else if (id == kIconAdvancedAdd) icon.addPixmap(DrawAdvancedAdd(size));
-        else if (id == kIconDocumentRoot)
-            icon.addPixmap(DrawDocumentRoot(size));
-        else if (id == kIconSecurity)
-            icon.addPixmap(DrawPadlock(size, false));
-        else if (id == kIconUploadLocation)
-            icon.addPixmap(DrawUploadLocation(size));
-        else if (id == kIconLockOpen)
-            icon.addPixmap(DrawPadlock(size, true));
-        else if (id == kIconWarning)
-            icon.addPixmap(DrawWarning(size));
+namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128};
+constexpr int kIcons[] = {kIconVantor,         kIconQuennet,  kIconSetup,    kIconAddPath,
+                          kIconAdvancedAdd,    kIconDocumentRoot, kIconSecurity,
+                          kIconUploadLocation, kIconLockOpen, kIconWarning};
+
+// One size of an icon; a null pixmap for an id that is not an icon.
+QPixmap DrawIcon(int id, int size) {
+    switch (id) {
+        case kIconVantor:
+            return DrawVantor(size);
+        case kIconQuennet:
+            return DrawQuennet(size);
+        case kIconSetup:
+            return DrawSetup(size);
+        case kIconAddPath:
+            return DrawAddPath(size);
+        case kIconAdvancedAdd:
+            return DrawAdvancedAdd(size);
+        case kIconDocumentRoot:
+            return DrawDocumentRoot(size);
+        case kIconSecurity:
+            return DrawPadlock(size, false);
+        case kIconUploadLocation:
+            return DrawUploadLocation(size);
+        case kIconLockOpen:
+            return DrawPadlock(size, true);
+        case kIconWarning:
+            return DrawWarning(size);
+        default:
+            return {};
     }
-    return icon;
+}
+
+// An icon whose sizes are drawn when they are first asked for, not when the icon is made: a
+// window or a hidden control that never shows its icon never draws it. A size asked for as it
+// was drawn is drawn alone; anything else (another size, mode or scale) is answered by the icon
+// of every size, as a QIcon of the drawn pixmaps answers it.
+class CDrawnIconEngine final : public QIconEngine {
+public:
+    explicit CDrawnIconEngine(int id) : m_id(id) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height())
+            if (const QPixmap* drawn = Drawn(size.width())) return *drawn;
+        return Whole().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Whole().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Whole().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : kIconSizes) sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new CDrawnIconEngine(m_id); }
+    QString key() const override { return QStringLiteral("vantor-drawn"); }
+    void virtual_hook(int id, void* data) override {
+        if (id == QIconEngine::ScaledPixmapHook) {
+            auto& argument = *static_cast<QIconEngine::ScaledPixmapArgument*>(data);
+            if (argument.scale == 1.0) {
+                argument.pixmap = pixmap(argument.size, argument.mode, argument.state);
+                return;
+            }
+            argument.pixmap = Whole().pixmap(argument.size / argument.scale, argument.scale,
+                                             argument.mode, argument.state);
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+private:
+    // The pixmap of one of the drawn sizes, drawn now if it is not yet; null for another size.
+    const QPixmap* Drawn(int size) {
+        const int* end = std::end(kIconSizes);
+        const int* at = std::find(std::begin(kIconSizes), end, size);
+        if (at == end) return nullptr;
+        QPixmap& drawn = m_drawn[static_cast<size_t>(at - std::begin(kIconSizes))];
+        if (drawn.isNull()) drawn = DrawIcon(m_id, size);
+        return &drawn;
+    }
+    const QIcon& Whole() {
+        if (m_whole.isNull())
+            for (int size : kIconSizes) m_whole.addPixmap(*Drawn(size));
+        return m_whole;
+    }
+
+    int m_id;
+    std::array<QPixmap, std::size(kIconSizes)> m_drawn;
+    QIcon m_whole;
+};
+
+}  // namespace
+
+QIcon LoadIcon(int id) {
+    if (std::find(std::begin(kIcons), std::end(kIcons), id) == std::end(kIcons)) return {};
+    return QIcon(new CDrawnIconEngine(id));
 }
 
 QPixmap LoadBitmap(int id) {

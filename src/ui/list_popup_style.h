@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QComboBox>
 #include <QProxyStyle>
 
-class QComboBox;
 class QString;
 
 namespace ui {
@@ -19,9 +19,26 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 };
 
-// Makes the drop-down of combo wide enough for the entry text (a list of names with their user
-// agents in brackets must show them whole); resetting starts again from the box's own width.
-void WidenPopupFor(QComboBox* combo, const QString& text);
-void ResetPopupWidth(QComboBox* combo);
+// The combo box of the dialogs: its drop-down is wide enough for every entry's text whole (a
+// list of names with their user agents in brackets must show them). The entries are measured
+// when the drop-down opens, and again only after they changed: filling a list of hundreds of
+// entries measures none of them.
+class CListComboBox final : public QComboBox {
+public:
+    explicit CListComboBox(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+    // The width the drop-down needs for its widest entry, measured now if the entries changed.
+    int PopupWidthNeeded();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void EntriesChanged() { m_widthNeeded = -1; }
+
+    int m_widthNeeded = -1;
+};
 
 }  // namespace ui

@@ -60,6 +60,8 @@ public:
         std::string key = {};
         // Refuses a login and transfers without TLS.
         bool requireTls = false;
+        // Logs the TLS version of each connection and how it was shut down ("SSL version:").
+        bool logTls = false;
         // Anonymous users may upload, rename and delete.
         bool writable = false;
         // Anonymous users must give a password (any): so that a log shows whether PASS came.
@@ -335,6 +337,7 @@ inline std::unique_ptr<FtpTestServer> FtpTestServer::StartVsftpd(const VsftpdOpt
                 << "rsa_private_key_file=" << options.key << "\n"
                 << "force_anon_logins_ssl=" << (options.requireTls ? "YES" : "NO") << "\n"
                 << "force_anon_data_ssl=" << (options.requireTls ? "YES" : "NO") << "\n";
+            if (options.logTls) out << "debug_ssl=YES\n";
         }
     }
     server->m_process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -6,6 +6,7 @@
 
 #include "ftp_server_test.h"
 #include "remote/ftp_connection.h"
+#include "remote/robots_transfer.h"
 #include "test_certificate.h"
 
 namespace {
@@ -14,7 +15,8 @@ class FtpTlsTest : public FtpServerTest {
 protected:
     // vsftpd with TLS and the certificate made under name; anonymous users give a password
     // and may write.
-    bool StartTlsServer(const std::string& name = "server", bool requireTls = false) {
+    bool StartTlsServer(const std::string& name = "server", bool requireTls = false,
+                        bool logTls = false) {
         std::string error;
         if (!certificate.Make(sandbox.Scratch() + "tls", name, {}, error)) {
             ADD_FAILURE() << error;
@@ -23,6 +25,7 @@ protected:
         FtpTestServer::VsftpdOptions options =
             TlsServerOptions(site.Root(), sandbox.Scratch() + "vsftpd", certificate);
         options.requireTls = requireTls;
+        options.logTls = logTls;
         server = FtpTestServer::StartVsftpd(options, error);
         if (!server) ADD_FAILURE() << error;
         return server != nullptr;
@@ -84,6 +87,75 @@ TEST_F(FtpTlsTest, ThePinnedCertificateLogsOnAndEveryTransferIsEncrypted) {
     const std::string log = Log();
     EXPECT_TRUE(Has(log, "PROT P")) << log;
     EXPECT_TRUE(Has(log, "PASS")) << log;
+}
+
+// Which failed uploads are sent again over TLS 1.2: those the server broke off (426) while the
+// transfers were encrypted with TLS 1.3.
+TEST(FtpTlsFallback, OnlyAnUploadBrokenOffOverTls13IsTriedAgain) {
+    const struct {
+        const char* version;
+        bool encryptsTransfers;
+        std::vector<std::string> replies;
+        bool again;
+    } cases[] = {
+        {"TLSv1.3", true, {"150 Ok to send data.", "426 Failure reading network stream."}, true},
+        // Over TLS 1.2 (or in the clear) there is nothing to fall back to.
+        {"TLSv1.2", true, {"150 Ok to send data.", "426 Failure reading network stream."}, false},
+        {"TLSv1.3", false, {"150 Ok to send data.", "426 Failure reading network stream."},
+         false},
+        {"", false, {"426 Failure reading network stream."}, false},
+        // Refusals and other failures are not the transfer breaking off.
+        {"TLSv1.3", true, {"553 Could not create file."}, false},
+        {"TLSv1.3", true, {"451 Failure writing to local file."}, false},
+        {"TLSv1.3", true, {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFtpConnection::BrokeOffOverTls13(c.version, c.encryptsTransfers, c.replies),
+                  c.again)
+            << c.version << " " << (c.replies.empty() ? "" : c.replies.back());
+}
+
+// vsftpd 3.0.3 breaks off some encrypted uploads over TLS 1.3 ("426 Failure reading network
+// stream": the client closes its data connection while the session tickets that the server sent
+// after the handshake are unread, and the server's TLS shutdown meets a reset). An upload that
+// broke off is sent again over TLS 1.2, says so, and the file arrives whole; the transfers stay
+// on TLS 1.2 afterwards. A file of 2 MB breaks off in about one upload of three here.
+TEST_F(FtpTlsTest, AnUploadBrokenOffOverTls13IsSentAgainOverTls12) {
+    ASSERT_TRUE(StartTlsServer("server", true, true));
+    Result<std::unique_ptr<CFtpConnection>> opened = Open(certificate.Pin());
+    ASSERT_TRUE(opened) << opened.status().text();
+    CFtpConnection& ftp = **opened;
+    ASSERT_EQ(ftp.TlsVersion(), "TLS 1.3");
+    const std::string top = *ftp.GetCurrentDirectory();
+    std::string bytes;
+    for (int i = 0; bytes.size() < 2'000'000; ++i)
+        bytes += "Disallow: /private/" + std::to_string(i) + "/\r\n";
+
+    std::vector<std::string> lines;
+    bool again = false;
+    for (int upload = 0; upload < 40 && !again; ++upload) {
+        lines.clear();
+        const Status sent =
+            CRobotsTransfer::Upload(ftp, bytes, top + "/pub", "robots.txt",
+                                    [&lines](const std::string& line) { lines.push_back(line); });
+        ASSERT_TRUE(sent) << "upload " << upload << ": " << sent.text();
+        ASSERT_EQ(site.Read("pub/robots.txt"), bytes) << "upload " << upload;
+        again = !lines.empty();
+    }
+    if (!again) GTEST_SKIP() << "vsftpd broke off none of 40 uploads over TLS 1.3";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "The server broke off the upload over TLS 1.3 (426 Failure reading network "
+              "stream.); sending it again over TLS 1.2.");
+    EXPECT_EQ(ftp.TlsVersion(), "TLS 1.2");
+    EXPECT_EQ(ftp.Encryption(), "TLS 1.2");
+    // The connection that sent it again, and its data connection, spoke TLS 1.2.
+    const std::string log = Log();
+    const size_t last = log.rfind("SSL version: ");
+    ASSERT_NE(last, std::string::npos) << log;
+    EXPECT_EQ(log.compare(last, 20, "SSL version: TLSv1.2"), 0) << log.substr(last, 40);
+    ASSERT_TRUE(ftp.PutBytes("User-agent: *\r\n", "after.txt"));
+    EXPECT_EQ(site.Read("pub/after.txt"), "User-agent: *\r\n");
 }
 
 TEST_F(FtpTlsTest, AnotherCertificateThanThePinnedOneIsRefusedBeforeTheUserName) {
