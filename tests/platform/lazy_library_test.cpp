@@ -42,7 +42,7 @@ TEST(LazyLibraryDeathTest, EachLibraryIsLoadedByItsFirstCall) {
              {"libcurl.so.4", [] { curl_easy_cleanup(curl_easy_init()); }},
              {"libcrypto.so.3", [] { EVP_sha256(); }},
              {"libssl.so.3", [] { [[maybe_unused]] const int i = SSL_get_ex_data_X509_STORE_CTX_idx(); }},
-             {"libsodium.so.23", [] { sodium_init(); }},
+             {"libsodium.so.23", [] { [[maybe_unused]] const int ready = sodium_init(); }},
              {"libgio-2.0.so.0", [] { g_content_type_is_unknown("text/plain"); }},
          }) {
         EXPECT_EXIT(
