@@ -6,7 +6,10 @@
 // start to its first painted window (offscreen). VANTOR_BENCH_PROGRAM names another vantor
 // executable to measure (an earlier build) instead of this build's.
 #include <fcntl.h>
+#include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,7 @@ namespace {
 
 constexpr int kRounds = 31;
 constexpr size_t kFileBytes = 512 * 1024;
+constexpr std::chrono::seconds kTimeLimit{20};
 
 // A robots.txt of many groups, each of many Allow and Disallow lines with wildcards and ends.
 std::string RobotsText() {
@@ -73,9 +77,17 @@ double RunMs(const std::vector<std::string>& argv, const std::vector<std::string
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0)
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) {
+        // A run that does not end by itself (an editor without the variable that ends it) is
+        // ended at the time limit.
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        pollfd wait{ended, POLLIN, 0};
+        const int limitMs = static_cast<int>(std::chrono::milliseconds(kTimeLimit).count());
+        if (ended >= 0 && poll(&wait, 1, limitMs) == 0) kill(pid, SIGKILL);
+        if (ended >= 0) close(ended);
+        int status = 0;
         waitpid(pid, &status, 0);
+    }
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     return std::chrono::duration<double, std::milli>(end - start).count();
@@ -142,12 +154,10 @@ void BM_WholeProcesses(benchmark::State& state) {
     const Fixture fixture;
     const std::vector<Command>& commands = fixture.Commands();
     std::vector<std::vector<double>> times(commands.size());
-    std::vector<double> editor;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             for (size_t i = 0; i < commands.size(); ++i)
                 times[i].push_back(RunMs(commands[i].argv));
-            if (round % 3 == 0) editor.push_back(RunMs(fixture.Editor(), fixture.EditorEnv()));
         }
     }
     const double bare = Median(times[0]);
@@ -156,7 +166,21 @@ void BM_WholeProcesses(benchmark::State& state) {
         state.counters[std::string(commands[i].name) + "_ms"] = ms;
         if (i > 0) state.counters[std::string(commands[i].name) + "_x_bare"] = ms / bare;
     }
+}
+
+// The editor's start to its first painted window (the main window, offscreen), beside the bare
+// process.
+void BM_EditorStart(benchmark::State& state) {
+    const Fixture fixture;
+    std::vector<double> editor, bare;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds / 3; ++round) {
+            bare.push_back(RunMs(fixture.Commands()[0].argv));
+            editor.push_back(RunMs(fixture.Editor(), fixture.EditorEnv()));
+        }
+    }
     state.counters["editor_first_paint_ms"] = Median(editor);
+    state.counters["editor_x_bare"] = Median(editor) / Median(bare);
 }
 
 // The instructions each process carries out, loader and libraries included, as callgrind counts
@@ -216,5 +240,6 @@ void BM_SharedObjects(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WholeProcesses)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Instructions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedObjects)->Iterations(1)->Unit(benchmark::kMillisecond);
