@@ -79,7 +79,7 @@ public:
             {"TMPDIR", base + "/tmp"},
             {"VANTOR_HOME", base + "/home/"},
             {"QT_QPA_PLATFORM", "offscreen"},
-            {"VANTOR_QUIT_AFTER_FIRST_PAINT", "1"},
+            {"VANTOR_EXIT_AFTER_FIRST_PAINT", "1"},
         };
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;

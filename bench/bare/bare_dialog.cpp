@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -8,26 +11,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// The start-up benchmark's yardstick: a bare Qt dialog with a few widgets, which closes once it
-// has been painted, as vantor's main window does with VANTOR_QUIT_AFTER_FIRST_PAINT.
+// The start-up benchmark's yardstick: a bare Qt dialog with a few widgets, which ends the
+// program once it has been painted, as vantor's editor does with VANTOR_EXIT_AFTER_FIRST_PAINT.
 namespace {
 
-class QuitAfterFirstPaint final : public QObject {
+class ExitAfterFirstPaint final : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QDialog& dialog) : m_dialog(dialog) {
-        dialog.installEventFilter(this);
-    }
-
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_dialog && event->type() == QEvent::Paint && !m_painted) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(this, [this] { m_dialog.reject(); }, Qt::QueuedConnection);
+            QTimer::singleShot(0, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
         }
         return false;
     }
 
 private:
-    QDialog& m_dialog;
     bool m_painted = false;
 };
 
@@ -48,7 +49,8 @@ int main(int argc, char* argv[]) {
     layout->addWidget(list);
     layout->addWidget(new QPushButton("OK"));
     layout->addWidget(new QPushButton("Cancel"));
-    QuitAfterFirstPaint quit(dialog);
+    ExitAfterFirstPaint exit;
+    application.installEventFilter(&exit);
     dialog.exec();
     return 0;
 }

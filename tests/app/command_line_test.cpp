@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "sandbox.h"
@@ -216,6 +220,77 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
     }
     EXPECT_EQ(Contents(home.path()), QStringList());
     EXPECT_EQ(Contents(tmp.path()), QStringList());
+}
+
+// The libraries a run of the built program loads, by their file names, as the system's loader
+// reports them.
+struct LoadedLibraries {
+    int status = -1;
+    std::set<std::string> files;
+};
+
+LoadedLibraries RunAndListLibraries(const QStringList& args, QProcessEnvironment env) {
+    env.insert("LD_DEBUG", "files");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VANTOR_BINARY), args);
+    LoadedLibraries loaded;
+    if (!program.waitForFinished(120000)) return loaded;
+    if (program.exitStatus() == QProcess::NormalExit) loaded.status = program.exitCode();
+    static const QRegularExpression file(QStringLiteral("\\bfile=([^ \\[;]+)"));
+    for (const QString& line : QString::fromLocal8Bit(program.readAllStandardError()).split('\n')) {
+        const QRegularExpressionMatch match = file.match(line);
+        if (match.hasMatch())
+            loaded.files.insert(QFileInfo(match.captured(1)).fileName().toStdString());
+    }
+    return loaded;
+}
+
+bool AnyStartsWith(const std::set<std::string>& files, const std::string& prefix) {
+    return std::any_of(files.begin(), files.end(),
+                       [&](const std::string& f) { return f.starts_with(prefix); });
+}
+
+// A script's command loads Qt Core and the rules, never the window system, the network or the
+// desktop: the program hands the editor's start to a module that a command never loads. The
+// editor, started by the same program, loads its window system, and the network, the TLS stack,
+// the sealed passwords' library and the desktop's only when they are first used.
+TEST_F(CommandLineTest, EachStartLoadsOnlyTheLibrariesItNeeds) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    const std::vector<std::string> network = {"libcurl.so", "libssl.so", "libcrypto.so",
+                                              "libssh2.so", "libsodium.so", "libgio-2.0.so"};
+    const QString file = QString::fromStdString(File());
+    for (const QStringList& args : std::initializer_list<QStringList>{
+             {"--test", file, "Googlebot", "/no-google/a"},
+             {"--check", file},
+             {"--help"},
+             {"--version"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const LoadedLibraries loaded = RunAndListLibraries(args, env);
+        EXPECT_LT(loaded.status, 2);
+        EXPECT_TRUE(AnyStartsWith(loaded.files, "libQt6Core.so")) << "the loader lists what it loads";
+        for (const std::string& library : network)
+            EXPECT_FALSE(AnyStartsWith(loaded.files, library)) << library;
+        for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libvantor_editor.so"})
+            EXPECT_FALSE(AnyStartsWith(loaded.files, library)) << library;
+    }
+
+    // The editor's main window, on the offscreen platform, ends once it has been painted.
+    sandbox.CopyShippedData();
+    sandbox.WriteSettings();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VANTOR_EXIT_AFTER_FIRST_PAINT", "1");
+    const LoadedLibraries editor = RunAndListLibraries({}, env);
+    EXPECT_EQ(editor.status, 0);
+    for (const char* library : {"libvantor_editor.so", "libQt6Widgets.so"})
+        EXPECT_TRUE(AnyStartsWith(editor.files, library)) << library;
+    for (const std::string& library : network)
+        EXPECT_FALSE(AnyStartsWith(editor.files, library)) << library;
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ expect() {
 for program in /usr/bin/vantor /usr/bin/quennet /usr/bin/kvxencode /usr/libexec/vantor/setup; do
     expect -rwxr-xr-x "$program"
 done
+# The editor: a module in vantor's private library folder, not executable, as Debian ships
+# shared libraries.
+editor_module="$(awk '$2 ~ "^/usr/lib/.*vantor/libvantor_editor\\.so$" { print $2 }' <<<"$listing")"
+[ -n "$editor_module" ] || fail "no /usr/lib/.../vantor/libvantor_editor.so"
+expect -rw-r--r-- "$editor_module"
 # Every shipped data file and help page as the source tree has it, the licence notes aside.
 while IFS= read -r file; do
     expect -rw-r--r-- "/usr/share/vantor/$file"
@@ -130,6 +135,23 @@ status=$?
 [ "$status" -eq 1 ] || fail "vantor --test exits $status"
 [ "$out" = "$(printf 'disallowed\t/private/a\tline 2: Disallow: /private/\nallowed\t/b\tno rule matches: allowed')" ] ||
     fail "vantor --test says: $out"
+# The command line links Qt Core and none of the editor's libraries; nothing is found by a
+# compiled-in search path.
+needed="$(readelf -d "$root/fs/usr/bin/vantor" | awk '/NEEDED/ { print $NF }')"
+grep -q 'libQt6Core\.so' <<<"$needed" || fail "vantor does not link Qt Core: $needed"
+for library in libQt6Gui libQt6Widgets libcurl libgio libssl libcrypto libsodium; do
+    ! grep -q "$library" <<<"$needed" || fail "vantor links $library: $needed"
+done
+for file in "$root/fs/usr/bin/vantor" "$root/fs$editor_module"; do
+    ! readelf -d "$file" | grep -qE 'RPATH|RUNPATH' || fail "$file has a library search path"
+done
+# The editor starts from the unpacked program, finds its module and paints its first window.
+mkdir -p "$root/editor-home/tmp"
+out="$(run env HOME="$root/editor-home" TMPDIR="$root/editor-home/tmp" QT_QPA_PLATFORM=offscreen \
+       VANTOR_EXIT_AFTER_FIRST_PAINT=1 \
+       "$root/fs/usr/bin/vantor" 2>&1)"
+status=$?
+[ "$status" -eq 0 ] || fail "the editor exits $status: $out"
 # The stored form: a comment stays, every other character is its code times three.
 printf '# Widget\n[A]\nB=c\n' >"$root/plain.ini"
 run "$root/fs/usr/bin/kvxencode" "$root/plain.ini" "$root/setup.kvx" || fail "kvxencode exits $?"
