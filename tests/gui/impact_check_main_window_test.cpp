@@ -146,4 +146,40 @@ TEST_F(ImpactCheckMainWindowTest, TheSourcesOfTheAddressesAndTheirFailures) {
     modals.Verify();
 }
 
+// A sitemap that never comes: Cancel (here Escape) stops the check and keeps the dialog open;
+// the next Escape closes it.
+TEST_F(ImpactCheckMainWindowTest, CancelStopsAStalledCheck) {
+    ASSERT_TRUE(server);
+    WriteSettings(server->Origin());
+    site.Write("robots.txt", "User-agent: *\nDisallow: /old/\nSitemap: " + server->Origin() +
+                                 "/slow.xml\n");
+    site.Write("slow.xml", "");
+    site.Meta("slow.xml", "stall\n");
+    Run([&](D& d) {
+        modals.Expect<I>([&](I& i) {
+            // Once the server holds the request, Escape is pressed from the event queue that
+            // the dialog serves while it waits.
+            QMetaObject::invokeMethod(
+                &i,
+                [&] {
+                    EXPECT_TRUE(i.IsChecking());
+                    EXPECT_EQ(i.GetDlgItemText(kIdCancel), "Cancel");
+                    EXPECT_TRUE(server->WaitForStall("/slow.xml"));
+                    i.PressEscape();
+                },
+                Qt::QueuedConnection);
+            i.ClickDlgItem(I::kIdCheck);
+            EXPECT_FALSE(i.IsEnded());
+            EXPECT_FALSE(i.IsChecking());
+            EXPECT_TRUE(i.Outcome().cancelled);
+            EXPECT_EQ(i.GetDlgItemText(I::kIdVerdict), "The check was cancelled.");
+            EXPECT_EQ(i.GetDlgItemText(kIdCancel), "Close");
+            i.PressEscape();
+            EXPECT_TRUE(i.IsEnded());
+        });
+        d.ChooseMenuCommand(D::kCmdCheckImpact);
+    });
+    modals.Verify();
+}
+
 }  // namespace
