@@ -138,7 +138,7 @@ TEST_F(VantorDlgTest, StartUpShowsTheFirstKnownRobotWithoutAConnection) {
                   "Compare with &Live Site... Site &History... - E&xit;"
                   "&Edit: &Undo &Redo;"
                   "&Robots: &Remove Item &Clear Disallow List - Robot &Manager - &Test a URL... "
-                  "Block &AI Crawlers...;"
+                  "Check &Impact... Block &AI Crawlers...;"
                   "&Preferences: &Edit Header - &Options;"
                   "&Help: &Help Contents - About Vantor... &Home Page;");
         modals.ExpectPopup([](const ui::MenuTemplate& menu) {
