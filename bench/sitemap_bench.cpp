@@ -112,6 +112,6 @@ void BM_ReadSitemapsGzipFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareCurlAndXmlReader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ReadSitemaps)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ReadSitemapsGzipFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareCurlAndXmlReader)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadSitemaps)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadSitemapsGzipFile)->Unit(benchmark::kMillisecond)->Iterations(20);

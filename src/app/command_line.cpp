@@ -34,8 +34,13 @@ int Test(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (!ReadRobotsFile(args[1], text, err)) return kUnusable;
     const CRobotsMatcher matcher(text);
     int status = kAllAllowed;
+    // Compiling the crawler's rules pays from a few addresses on; one or two are answered
+    // sooner by trying the rules in turn, with the same answer.
+    constexpr size_t kCompileFrom = 4;
+    const bool compile = args.size() - 3 >= kCompileFrom;
     for (size_t i = 3; i < args.size(); ++i) {
-        const RobotsVerdict verdict = matcher.Test(args[2], args[i]);
+        const RobotsVerdict verdict =
+            compile ? matcher.Test(args[2], args[i]) : matcher.TestByScan(args[2], args[i]);
         if (!verdict.allowed) status = kSomeDisallowed;
         // Tab-separated, so that scripts can cut the fields apart.
         // Text from the file or the command line never reaches the terminal raw.
