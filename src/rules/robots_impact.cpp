@@ -1,6 +1,7 @@
 #include "rules/robots_impact.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/strings.h"
 #include "rules/robots_directives.h"
@@ -140,6 +141,16 @@ ImpactReport CRobotsImpact::Report(const std::vector<std::string>& urls, size_t 
     ImpactReport report;
     report.urls = urls.size();
     for (const std::string& agent : m_agents) report.crawlers.push_back({agent, {}, {}, {}});
+    // Many addresses share a deciding line: each line's text is made once per crawler and side.
+    using Texts = std::unordered_map<int64_t, std::string>;
+    std::vector<Texts> oldTexts(m_agents.size()), newTexts(m_agents.size());
+    const auto textOf = [](Texts& texts, const CRobotsMatcher::Decision& decision,
+                           const auto& make) -> const std::string& {
+        const int64_t key = int64_t{decision.rule} * 8 + static_cast<int64_t>(decision.reason);
+        auto found = texts.find(key);
+        if (found == texts.end()) found = texts.emplace(key, make()).first;
+        return found->second;
+    };
     ForEachRow(urls, [&](const ImpactRow& row) {
         CrawlerImpact& crawler = report.crawlers[row.agent];
         ImpactList& list = row.change == ImpactChange::NewlyDisallowed ? crawler.newlyDisallowed
@@ -147,7 +158,10 @@ ImpactReport CRobotsImpact::Report(const std::vector<std::string>& urls, size_t 
                                                                        : crawler.stillDisallowed;
         ++list.count;
         if (list.first.size() < listLimit)
-            list.first.push_back({urls[row.url], OldRuleText(row), NewRuleText(row)});
+            list.first.push_back(
+                {urls[row.url],
+                 textOf(oldTexts[row.agent], row.before, [&] { return OldRuleText(row); }),
+                 textOf(newTexts[row.agent], row.after, [&] { return NewRuleText(row); })});
     });
     return report;
 }
