@@ -403,7 +403,7 @@ TEST(DialogFramework, PopupMenusGoThroughTheHook) {
     EXPECT_EQ(TrackPopupMenu(menu, nullptr, {}), 2);
 }
 
-void OnWorkerThread(const std::function<void()>& fn) {
+[[maybe_unused]] void OnWorkerThread(const std::function<void()>& fn) {
     std::thread worker(fn);
     worker.join();
 }
