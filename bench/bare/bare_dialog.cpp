@@ -1,38 +1,17 @@
 #include <QApplication>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/exit_after_first_paint.h"
+
 // The start-up benchmark's yardstick: a bare Qt dialog with a few widgets, which ends the
-// program once it has been painted, as vantor's editor does with VANTOR_EXIT_AFTER_FIRST_PAINT.
-namespace {
-
-class ExitAfterFirstPaint final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::fflush(nullptr);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-};
-
-}  // namespace
+// program once it has been painted, as vantor's editor does with VANTOR_EXIT_AFTER_FIRST_PAINT
+// (with the same header only: the dialog links Qt alone).
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -49,7 +28,7 @@ int main(int argc, char* argv[]) {
     layout->addWidget(list);
     layout->addWidget(new QPushButton("OK"));
     layout->addWidget(new QPushButton("Cancel"));
-    ExitAfterFirstPaint exit;
+    ui::ExitAfterFirstPaint exit;
     application.installEventFilter(&exit);
     dialog.exec();
     return 0;

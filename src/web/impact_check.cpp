@@ -63,22 +63,22 @@ ImpactCheckResult RunImpactCheck(const ImpactCheckRequest& request,
         result.status = Status::Failure(kFetchCancelled, "The check was cancelled.");
         return result;
     };
-    Result<std::string> oldText = ReadRules(request.oldRules, request.fetchOptions, cancel);
-    if (cancel) return stopped();
-    if (!oldText) {
-        result.status = Status::Failure(oldText.status().code(),
-                                        "The old rules cannot be read. " + oldText.status().text());
-        return result;
-    }
-    Result<std::string> newText = ReadRules(request.newRules, request.fetchOptions, cancel);
-    if (cancel) return stopped();
-    if (!newText) {
-        result.status = Status::Failure(newText.status().code(),
-                                        "The new rules cannot be read. " + newText.status().text());
-        return result;
-    }
-    result.oldText = std::move(*oldText);
-    result.newText = std::move(*newText);
+    // Each version read in turn; a failure names the one that could not be had.
+    const auto readRules = [&](const ImpactRulesSource& source, const char* which, std::string& text) {
+        Result<std::string> rules = ReadRules(source, request.fetchOptions, cancel);
+        if (cancel) return false;
+        if (!rules) {
+            result.status = Status::Failure(rules.status().code(), std::string("The ") + which +
+                                                                       " rules cannot be read. " +
+                                                                       rules.status().text());
+            return false;
+        }
+        text = std::move(*rules);
+        return true;
+    };
+    if (!readRules(request.oldRules, "old", result.oldText) ||
+        !readRules(request.newRules, "new", result.newText))
+        return cancel ? stopped() : result;
 
     SitemapReadResult read;
     switch (request.urls.kind) {

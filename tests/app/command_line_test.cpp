@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "sandbox.h"
+#include "script_environment.h"
 
 namespace {
 
@@ -169,26 +168,11 @@ TEST_F(CommandLineTest, UnreadableFilesAndWrongArgumentsGiveStatusTwo) {
     }
 }
 
-// Everything a folder holds, hidden files included.
-QStringList Contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) found << it.next();
-    return found;
-}
-
 // The program as a script runs it: no display, a home folder of its own that must stay empty.
 TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
     QTemporaryDir home, tmp;
     ASSERT_TRUE(home.isValid() && tmp.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VANTOR_HOME", "XDG_CONFIG_HOME",
-          "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    env.insert("HOME", home.path());
-    env.insert("TMPDIR", tmp.path());
+    const QProcessEnvironment env = ScriptEnvironment(home.path(), tmp.path());
 
     struct Case {
         QStringList args;
@@ -218,8 +202,8 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
         EXPECT_EQ(program.exitCode(), c.status) << c.args.join(' ').toStdString();
         EXPECT_EQ(program.readAllStandardOutput(), c.out);
     }
-    EXPECT_EQ(Contents(home.path()), QStringList());
-    EXPECT_EQ(Contents(tmp.path()), QStringList());
+    EXPECT_EQ(FolderContents(home.path()), QStringList());
+    EXPECT_EQ(FolderContents(tmp.path()), QStringList());
 }
 
 // The libraries a run of the built program loads, by their file names, as the system's loader

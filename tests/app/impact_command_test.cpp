@@ -1,8 +1,6 @@
 #include "app/impact_command.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "app/command_line.h"
 #include "http_test_server.h"
 #include "sandbox.h"
+#include "script_environment.h"
 
 namespace {
 
@@ -214,27 +213,12 @@ TEST_F(ImpactCommandTest, ControlCharactersAreShownEscaped) {
               "Any other crawler (*): 1 page newly blocked; Bot\\x1b[2J: 1 page newly blocked\n");
 }
 
-// Everything a folder holds, hidden files included.
-QStringList Contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) found << it.next();
-    return found;
-}
-
 // The program as a pipeline runs it: no display, a home folder of its own that must stay empty,
 // the shipped AI crawler list beside the program.
 TEST_F(ImpactCommandTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
     QTemporaryDir home, tmp;
     ASSERT_TRUE(home.isValid() && tmp.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VANTOR_HOME", "XDG_CONFIG_HOME",
-          "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    env.insert("HOME", home.path());
-    env.insert("TMPDIR", tmp.path());
+    const QProcessEnvironment env = ScriptEnvironment(home.path(), tmp.path());
 
     const QString old = QString::fromStdString(Path("old.txt"));
     const QString urls = QString::fromStdString(Path("urls.txt"));
@@ -260,8 +244,8 @@ TEST_F(ImpactCommandTest, TheProgramAnswersWithoutADisplayAndWritesNothing) {
         EXPECT_TRUE(program.readAllStandardOutput().endsWith(c.outEnd))
             << c.args.join(' ').toStdString();
     }
-    EXPECT_EQ(Contents(home.path()), QStringList());
-    EXPECT_EQ(Contents(tmp.path()), QStringList());
+    EXPECT_EQ(FolderContents(home.path()), QStringList());
+    EXPECT_EQ(FolderContents(tmp.path()), QStringList());
 }
 
 }  // namespace

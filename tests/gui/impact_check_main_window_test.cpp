@@ -2,10 +2,9 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "http_test_server.h"
-#include "main_window_fixture.h"
 #include "scripted_file_dialogs.h"
 #include "web/impact_check_dlg.h"
+#include "web_site_fixture.h"
 
 // Robots > Check Impact, against a real HTTP server on 127.0.0.1 that serves the live robots.txt
 // and the site's sitemap.
@@ -13,19 +12,8 @@ namespace {
 
 using I = CImpactCheckDlg;
 
-class ImpactCheckMainWindowTest : public MainWindowFixture {
+class ImpactCheckMainWindowTest : public WebSiteMainWindowFixture {
 protected:
-    ImpactCheckMainWindowTest() {
-        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") +
-                                            RobotRecordLine("Google", "Googlebot"));
-        std::string error;
-        server = HttpTestServer::Start(site.Root(), error);
-        if (!server) ADD_FAILURE() << error;
-    }
-    void WriteSettings(const std::string& webSite) {
-        sandbox.WriteSettings("[User]\r\nName=Tester\r\nWebSite=" + webSite +
-                              "\r\n[Preferences]\r\nHeader=# H\r\n");
-    }
     // The live file names the sitemap; its pages are under /private/, /old/ and /public/.
     void ServeSite() {
         site.Write("robots.txt", "User-agent: *\nDisallow: /old/\nSitemap: " + server->Origin() +
@@ -46,9 +34,6 @@ protected:
                            list->topLevelItem(r)->text(2).toStdString());
         return rows;
     }
-
-    HttpTestSite site{sandbox.Scratch() + "site"};
-    std::unique_ptr<HttpTestServer> server;
 };
 
 // By default the live file is compared with the document as it stands, over the pages of the

@@ -1,31 +1,16 @@
 #include <QProcess>
 
-#include "http_test_server.h"
-#include "main_window_fixture.h"
 #include "web/live_check_dlg.h"
+#include "web_site_fixture.h"
 
 // "Compare with Live Site" from the File menu, against a real HTTP server on 127.0.0.1.
 namespace {
 
 using L = CLiveCheckDlg;
 
-class LiveCheckMainWindowTest : public MainWindowFixture {
+class LiveCheckMainWindowTest : public WebSiteMainWindowFixture {
 protected:
-    LiveCheckMainWindowTest() {
-        sandbox.WriteFile("robots.rdb", RobotRecordLine("All Robots", "*") +
-                                            RobotRecordLine("Google", "Googlebot"));
-        std::string error;
-        server = HttpTestServer::Start(site.Root(), error);
-        if (!server) ADD_FAILURE() << error;
-    }
-    void WriteSettings(const std::string& webSite) {
-        sandbox.WriteSettings("[User]\r\nName=Tester\r\nWebSite=" + webSite +
-                              "\r\n[Preferences]\r\nHeader=# H\r\n");
-    }
     std::string Url() const { return server->Origin() + "/robots.txt"; }
-
-    HttpTestSite site{sandbox.Scratch() + "site"};
-    std::unique_ptr<HttpTestServer> server;
 };
 
 // The address comes from the first start's web site; the differences are the document's as it
