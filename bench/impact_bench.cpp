@@ -4,9 +4,11 @@
 // read, each crawler's rules compiled, every address answered under both); "PlainScan" answers
 // the same questions by trying every rule of the crawler's groups for each address, and gives
 // how many times the compiled check's throughput is its own ("times_faster_compiled"). Both
-// figures are processor time, which other work on the machine disturbs less than the wall clock.
+// figures are processor time, which other work on the machine disturbs less than the wall clock,
+// and each is the fastest of its repetitions: a slow one measured the machine's other work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 #include <string>
@@ -180,12 +182,12 @@ double ProcessorSeconds() {
 void BM_ImpactCompiled(benchmark::State& state) {
     const Site& site = TheSite();
     size_t changed = 0, still = 0;
-    double seconds = 0;
+    double seconds = 1e9;
     for (auto _ : state) {
         const double start = ProcessorSeconds();
         const CRobotsImpact impact(site.oldText, site.newText, kCrawlers);
         const ImpactReport report = impact.Report(site.addresses);
-        seconds += ProcessorSeconds() - start;
+        seconds = std::min(seconds, ProcessorSeconds() - start);
         changed = still = 0;
         for (const CrawlerImpact& crawler : report.crawlers) {
             changed += crawler.newlyDisallowed.count + crawler.newlyAllowed.count;
@@ -193,7 +195,7 @@ void BM_ImpactCompiled(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(changed);
     }
-    g_compiledSeconds = seconds / static_cast<double>(state.iterations());
+    g_compiledSeconds = seconds;
     g_compiledChanged = changed;
     g_compiledStill = still;
     state.counters["KiB"] = static_cast<double>(site.oldText.size()) / 1024;
@@ -206,7 +208,7 @@ void BM_ImpactCompiled(benchmark::State& state) {
 void BM_ImpactPlainScan(benchmark::State& state) {
     const Site& site = TheSite();
     size_t changed = 0, still = 0;
-    double seconds = 0;
+    double seconds = 1e9;
     for (auto _ : state) {
         const double start = ProcessorSeconds();
         const CRobotsMatcher before(site.oldText), after(site.newText);
@@ -218,10 +220,9 @@ void BM_ImpactPlainScan(benchmark::State& state) {
                 changed += was != is;
                 still += !was && !is;
             }
-        seconds += ProcessorSeconds() - start;
+        seconds = std::min(seconds, ProcessorSeconds() - start);
         benchmark::DoNotOptimize(changed);
     }
-    seconds /= static_cast<double>(state.iterations());
     state.counters["changed"] = static_cast<double>(changed);
     state.counters["still_disallowed"] = static_cast<double>(still);
     state.counters["cpu_ms"] = seconds * 1000;
@@ -241,7 +242,7 @@ void BM_ReadBothTexts(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadBothTexts)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImpactCompiled)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImpactPlainScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImpactCompiled)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ImpactPlainScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rules/robots_matcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -36,43 +37,71 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out += kHex[c & 15];
 }
 
+// What a byte of a path is to its normalizing.
+enum ByteClass : uint8_t {
+    kPlain,    // stays as it is
+    kPercent,  // "%", which may start an escape
+    kEscaped,  // a control, a blank or a byte outside ASCII: percent-encoded
+    kHash,     // "#", which ends the path of an address and is plain in a rule
+};
+
+constexpr auto kByteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (size_t c = 0; c < classes.size(); ++c)
+        classes[c] = c <= 0x20 || c >= 0x7F ? kEscaped : kPlain;
+    classes['%'] = kPercent;
+    classes['#'] = kHash;
+    return classes;
+}();
+
+ByteClass ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+// Where the path, parameters and query of an address (trimmed) begin: at a "/", "?" or ";" past
+// its scheme and host; the size of the address when it has none, or when a fragment comes first.
+size_t PathStart(std::string_view address) {
+    // By hand: the library's search tries each byte against the set in a call of its own.
+    const auto pathFrom = [address](size_t from) {
+        while (from < address.size() && address[from] != '/' && address[from] != '?' &&
+               address[from] != ';' && address[from] != '#')
+            ++from;
+        return from < address.size() && address[from] == '#' ? address.size() : from;
+    };
+    // Past the scheme and the host: "https://host/x", "//host/x" and "host/x" all give "/x".
+    if (address.starts_with("//")) return pathFrom(2);
+    const size_t earlyPath = pathFrom(0);
+    const size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos || earlyPath < schemeEnd) return earlyPath;
+    return pathFrom(schemeEnd + 3);
+}
+
 // The path, parameters and query of an address as they stand in it, without its fragment; empty
 // when it has none. It begins with "/", "?" or ";".
 std::string_view PathPart(std::string_view address) {
     address = TrimView(address);
-    // Past the scheme and the host: "https://host/x", "//host/x" and "host/x" all give "/x".
-    size_t searchStart = 0;
-    if (address.starts_with("//")) {
-        searchStart = 2;
-    } else {
-        const size_t earlyPath = address.find_first_of("/?;");
-        size_t schemeEnd = address.find("://");
-        if (earlyPath < schemeEnd) schemeEnd = std::string_view::npos;
-        searchStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-    }
-    const size_t pathStart = address.find_first_of("/?;", searchStart);
-    if (pathStart == std::string_view::npos) return {};
-    const size_t hash = address.find('#', searchStart);
-    if (hash < pathStart) return {};
-    return address.substr(pathStart, hash == std::string_view::npos ? hash : hash - pathStart);
+    address.remove_prefix(PathStart(address));
+    return address.substr(0, address.find('#'));
 }
 
-void AppendNormalized(std::string& out, std::string_view path) {
+// Appends path normalized; an address's path (addressPath) ends at a "#".
+void AppendNormalized(std::string& out, std::string_view path, bool addressPath) {
     out.reserve(out.size() + path.size());
     for (size_t i = 0; i < path.size(); ++i) {
         // A run of bytes that stay as they are goes in at once.
         size_t plain = i;
-        while (plain < path.size() && path[plain] != '%' &&
-               static_cast<unsigned char>(path[plain]) > 0x20 &&
-               static_cast<unsigned char>(path[plain]) < 0x7F)
-            ++plain;
+        ByteClass kind = kPlain;
+        while (plain < path.size() && (kind = ClassOf(path[plain])) == kPlain) ++plain;
         if (plain != i) {
             out.append(path.substr(i, plain - i));
             i = plain;
             if (i == path.size()) break;
         }
         const auto c = static_cast<unsigned char>(path[i]);
-        if (c == '%') {
+        if (kind == kHash) {
+            if (addressPath) break;
+            out += '#';
+        } else if (kind == kPercent) {
             const int high = i + 2 < path.size() ? HexValue(path[i + 1]) : -1;
             const int low = high >= 0 ? HexValue(path[i + 2]) : -1;
             if (low < 0) {
@@ -86,10 +115,8 @@ void AppendNormalized(std::string& out, std::string_view path) {
             else
                 AppendEscaped(out, decoded);
             i += 2;
-        } else if (c <= 0x20 || c >= 0x7F) {
-            AppendEscaped(out, c);
         } else {
-            out += static_cast<char>(c);
+            AppendEscaped(out, c);
         }
     }
 }
@@ -196,12 +223,23 @@ struct CRobotsMatcher::Cache {
     std::unordered_map<std::string, std::unique_ptr<CompiledRules>> byToken;
 };
 
-CRobotsMatcher::CRobotsMatcher(std::string_view robotsText) : m_cache(std::make_unique<Cache>()) {
+CRobotsMatcher::CRobotsMatcher(std::string_view robotsText)
+    : m_text(std::make_unique<const std::string>(robotsText)), m_cache(std::make_unique<Cache>()) {
     using Kind = RobotsDirective::Kind;
+    // The patterns that normalizing changes, gathered before they get their place.
+    struct Changed {
+        size_t group;
+        size_t rule;
+        size_t begin;  // in patterns
+        size_t size;
+    };
+    std::vector<Changed> changed;
+    std::string patterns;
+    std::string normalized;
     // Consecutive User-agent lines share one group; a rule line ends the run, so the next
     // User-agent line starts a new group. Rules before the first User-agent line belong to none.
     bool inAgentRun = false;
-    for (const RobotsDirective& d : ReadRobotsDirectives(robotsText)) {
+    for (const RobotsDirective& d : ReadRobotsDirectives(*m_text)) {
         if (d.kind == Kind::UserAgent) {
             if (!inAgentRun) m_groups.emplace_back();
             inAgentRun = true;
@@ -215,10 +253,21 @@ CRobotsMatcher::CRobotsMatcher(std::string_view robotsText) : m_cache(std::make_
         } else if (d.kind == Kind::Allow || d.kind == Kind::Disallow) {
             inAgentRun = false;
             if (m_groups.empty()) continue;
-            m_groups.back().rules.push_back(
-                {d.kind == Kind::Allow, NormalizePath(d.value), std::string(d.value), d.line});
+            std::vector<Rule>& rules = m_groups.back().rules;
+            rules.push_back({d.kind == Kind::Allow, d.value, d.value, d.line});
+            normalized.clear();
+            AppendNormalized(normalized, d.value, false);
+            if (normalized != d.value) {
+                changed.push_back(
+                    {m_groups.size() - 1, rules.size() - 1, patterns.size(), normalized.size()});
+                patterns += normalized;
+            }
         }
     }
+    m_patterns = std::make_unique<const std::string>(std::move(patterns));
+    for (const Changed& c : changed)
+        m_groups[c.group].rules[c.rule].pattern =
+            std::string_view(*m_patterns).substr(c.begin, c.size);
     // A group without a product token names no crawler.
     m_byToken.erase(std::string());
 }
@@ -371,8 +420,17 @@ RobotsVerdict CRobotsMatcher::Compiled::Test(std::string_view address) const {
 
 void CRobotsMatcher::Path::Assign(std::string_view address) {
     NormalizeAddress(address, m_text);
-    m_bytes[0] = m_bytes[1] = 0;
-    for (const char c : m_text) AddByte(m_bytes, c);
+    // Normalized, it holds ASCII alone.
+    uint64_t low = 0, high = 0;
+    for (const char c : m_text) {
+        const uint64_t bit = uint64_t{1} << (c & 63);
+        if (c & 64)
+            high |= bit;
+        else
+            low |= bit;
+    }
+    m_bytes[0] = low;
+    m_bytes[1] = high;
 }
 
 CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) const {
@@ -413,9 +471,9 @@ CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) con
     };
     // The nodes on the way with rules that hold "*": those are tried last, when the longest
     // literal rule that matches is known and most of them can no longer outrank it.
-    constexpr size_t kHeld = 32;
-    const Node* heldNodes[kHeld];  // left uninitialized: filled before they are read
-    size_t heldDepths[kHeld];
+    constexpr size_t kHeld = 16;
+    uint32_t heldNodes[kHeld];  // left uninitialized: filled before they are read
+    uint32_t heldDepths[kHeld];
     size_t heldCount = 0;
 
     uint32_t n = 0;
@@ -427,8 +485,8 @@ CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) con
                  });
         if (node.wildcardCount != 0) {
             if (heldCount < kHeld) {
-                heldNodes[heldCount] = &node;
-                heldDepths[heldCount++] = depth;
+                heldNodes[heldCount] = n;
+                heldDepths[heldCount++] = static_cast<uint32_t>(depth);
             } else
                 tryWildcards(node, depth);
         }
@@ -457,7 +515,7 @@ CRobotsMatcher::Decision CRobotsMatcher::Compiled::Decide(const Path& asked) con
     // The deepest first: their rules are the longest.
     while (heldCount != 0) {
         --heldCount;
-        tryWildcards(*heldNodes[heldCount], heldDepths[heldCount]);
+        tryWildcards(rules.nodes[heldNodes[heldCount]], heldDepths[heldCount]);
     }
     if (!best) return {-1, Reason::NoRule, true};
     return {static_cast<int32_t>(best - rules.entries.data()), Reason::Rule, best->allow};
@@ -569,15 +627,17 @@ std::string CRobotsMatcher::PathOfAddress(std::string_view address) {
 std::string CRobotsMatcher::NormalizePath(std::string_view path) {
     std::string out;
     out.reserve(path.size());
-    AppendNormalized(out, path);
+    AppendNormalized(out, path, false);
     return out;
 }
 
 void CRobotsMatcher::NormalizeAddress(std::string_view address, std::string& out) {
-    const std::string_view path = PathPart(address);
+    address = TrimView(address);
+    // The path runs to the fragment, which the normalizing stops at.
+    const std::string_view path = address.substr(PathStart(address));
     out.clear();
     if (path.empty() || path.front() != '/') out += '/';
-    AppendNormalized(out, path);
+    AppendNormalized(out, path, true);
 }
 
 bool CRobotsMatcher::PatternMatches(std::string_view pattern, std::string_view path) {

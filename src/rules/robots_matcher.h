@@ -93,10 +93,12 @@ public:
     static bool PatternMatches(std::string_view pattern, std::string_view path);
 
 private:
+    // Its texts point into the matcher's own copy of the robots.txt, or for a pattern that
+    // normalizing changes, into its patterns: a large file's rules cost no allocation each.
     struct Rule {
         bool allow = false;
-        std::string pattern;  // normalized
-        std::string path;     // as written
+        std::string_view pattern;  // normalized
+        std::string_view path;     // as written
         int line = 0;
     };
     struct Group {
@@ -112,6 +114,9 @@ private:
     // The agent line of a group that names token.
     const RobotsVerdict::AgentLine& AgentLineOf(const Group& group, std::string_view token) const;
 
+    // Held where a move of the matcher leaves them, for the rules that point into them.
+    std::unique_ptr<const std::string> m_text;
+    std::unique_ptr<const std::string> m_patterns;  // those that differ from their path
     std::vector<Group> m_groups;
     // Groups by the lower-case product token of their agents; "*" among them.
     std::unordered_map<std::string, std::vector<size_t>> m_byToken;

@@ -374,6 +374,26 @@ TEST(RobotsMatcher, CompiledRulesAgreeWithTheScanOnGeneratedFiles) {
     EXPECT_GT(ruleVerdicts, 10000);
 }
 
+// The rules live in the matcher: one moved away, or the text it was read from gone, decides alike.
+TEST(RobotsMatcher, AMovedMatcherKeepsItsRules) {
+    std::string text = "User-agent: *\nDisallow: /caf%c3%a9/\nAllow: /caf%C3%A9/menu\n";
+    CRobotsMatcher first(text);
+    const CRobotsMatcher::Compiled compiled = first.ForAgent("any");
+    text.assign(text.size(), 'x');
+    CRobotsMatcher moved(std::move(first));
+    for (const RobotsVerdict& v :
+         {moved.Test("any", "/caf\xC3\xA9/x"), compiled.Test("/caf%c3%a9/x"),
+          moved.TestByScan("any", "/caf%C3%A9/x")}) {
+        EXPECT_FALSE(v.allowed);
+        EXPECT_EQ(v.ruleLine, 2);
+        EXPECT_EQ(v.rulePath, "/caf%c3%a9/");
+    }
+    CRobotsMatcher assigned("");
+    assigned = std::move(moved);
+    EXPECT_TRUE(assigned.Test("any", "/caf%c3%a9/menu").allowed);
+    EXPECT_EQ(assigned.Test("any", "/caf%c3%a9/menu").rulePath, "/caf%C3%A9/menu");
+}
+
 TEST(RobotsMatcher, PathOfAddress) {
     for (const auto& [address, path] : std::initializer_list<std::pair<const char*, const char*>>{
              {"https://example.com/a/b?c=d#e", "/a/b?c=d"},
@@ -387,6 +407,12 @@ TEST(RobotsMatcher, PathOfAddress) {
              {"/a/http://b/c", "/a/http://b/c"},
              {"  /x  ", "/x"},
              {"", "/"},
+             // A fragment ends the path, and one before any path leaves none.
+             {"/p%7e q#f/g", "/p%7e q"},
+             {"a#b/c", "/"},
+             {"https://host#x/y", "/"},
+             {"//host#x/y", "/"},
+             {"a#b://host/x", "/x"},
          }) {
         EXPECT_EQ(CRobotsMatcher::PathOfAddress(address), path) << address;
         std::string normalized = "left over";
@@ -398,6 +424,7 @@ TEST(RobotsMatcher, PathOfAddress) {
 TEST(RobotsMatcher, NormalizePath) {
     for (const auto& [raw, normalized] : std::initializer_list<std::pair<const char*, const char*>>{
              {"/foo/bar?baz=quz", "/foo/bar?baz=quz"},
+             {"/a#b", "/a#b"},  // a "#" in a rule is a byte like another
              {"/foo/bar/\xE3\x83\x84", "/foo/bar/%E3%83%84"},
              {"/foo/bar/%e3%83%84", "/foo/bar/%E3%83%84"},
              {"/foo/bar/%62%61%7A", "/foo/bar/baz"},
