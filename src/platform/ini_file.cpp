@@ -111,35 +111,79 @@ void BreakLines(char* from, char* end) {
     for (char* p = from; (p = static_cast<char*>(std::memchr(p, '\n', end - p)));) *p = ' ';
 }
 
-// The bytes that lines take at most as a section keeps them (keys before they are trimmed).
+// The line end of the file.
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes that lines take at most as the file holds them: "key=value" and the line end (keys
+// before they are trimmed).
 size_t LineBytes(std::span<const IniFile::Line> lines) {
     size_t bytes = 0;
-    for (const IniFile::Line& line : lines) bytes += line.key.size() + line.value.size();
+    for (const IniFile::Line& line : lines)
+        bytes += line.key.size() + 1 + line.value.size() + kLineEnd.size();
     return bytes;
+}
+
+// Copies text to out. The keys and values of a section are short: most are copied here in a few
+// moves of words that overlap where the size is not a multiple of the word, without a call.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char*
+CopyText(char* out, std::string_view text) {
+    const char* in = text.data();
+    const size_t n = text.size();
+    const auto move = [&]<class Word>(Word, size_t at) {
+        Word w;
+        std::memcpy(&w, in + at, sizeof w);
+        std::memcpy(out + at, &w, sizeof w);
+    };
+    if (n >= 8 && n <= 32) {
+        move(uint64_t{}, 0);
+        if (n > 16) move(uint64_t{}, 8);
+        if (n > 24) move(uint64_t{}, 16);
+        move(uint64_t{}, n - 8);
+    } else if (n >= 4 && n < 8) {
+        move(uint32_t{}, 0);
+        move(uint32_t{}, n - 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i) out[i] = in[i];
+    } else {
+        std::memcpy(out, in, n);
+    }
+    return out + n;
 }
 
 }  // namespace
 
-// Writes lines from byte at of base on, their entries from entry on, keys trimmed and line
-// breaks made blanks; returns the end of the bytes written. Through a pointer into space made
-// first: a session of thousands of short lines is built here on every open.
-size_t IniFile::FillLines(std::span<const Line> lines, char* base, size_t at, Entry* entry) {
-    const size_t from = at;
+// Writes lines from base on as the file holds them ("key=value", or the raw line, and the line
+// end), their entries from entry on, keys trimmed and line breaks within keys and values made
+// blanks; returns the bytes written. Through a pointer into space made first: a session of
+// thousands of short lines is built here on every open.
+size_t IniFile::FillLines(std::span<const Line> lines, char* base, Entry* entry) {
+    char* p = base;
+    Entry* const first = entry;
     for (const Line& line : lines) {
         const std::string_view key = line.raw ? std::string_view() : TrimView(line.key);
         entry->raw = line.raw;
-        entry->keyAt = static_cast<uint32_t>(at);
+        entry->keyAt = static_cast<uint32_t>(p - base);
         entry->keyLength = static_cast<uint32_t>(key.size());
-        if (!key.empty()) std::memcpy(base + at, key.data(), key.size());
-        at += key.size();
-        entry->valueAt = static_cast<uint32_t>(at);
+        p = CopyText(p, key);
+        if (!line.raw) *p++ = '=';
+        entry->valueAt = static_cast<uint32_t>(p - base);
         entry->valueLength = static_cast<uint32_t>(line.value.size());
-        if (!line.value.empty()) std::memcpy(base + at, line.value.data(), line.value.size());
-        at += line.value.size();
+        p = CopyText(p, line.value);
+        // Blanks until the line breaks of the keys and values are gone.
+        *p++ = ' ';
+        *p++ = ' ';
         ++entry;
     }
-    BreakLines(base + from, base + at);
-    return at;
+    BreakLines(base, p);
+    for (const Entry* e = first; e != entry; ++e) {
+        char* const end = base + e->valueAt + e->valueLength;
+        end[0] = kLineEnd[0];
+        end[1] = kLineEnd[1];
+    }
+    return static_cast<size_t>(p - base);
 }
 
 size_t IniFile::Section::Find(std::string_view key) const {
@@ -161,8 +205,18 @@ size_t IniFile::Section::Find(std::string_view key) const {
 
 void IniFile::Section::Own() {
     if (!Shared()) return;
-    text.assign(sharedText, sharedBytes);
+    // Shared lines are held as the file holds them; a section's own keeps keys and values alone.
+    text.clear();
+    text.reserve(sharedBytes);
     entries.assign(sharedEntries, sharedEntries + sharedCount);
+    for (Entry& e : entries) {
+        const std::string_view key(sharedText + e.keyAt, e.keyLength);
+        const std::string_view value(sharedText + e.valueAt, e.valueLength);
+        e.keyAt = static_cast<uint32_t>(text.size());
+        text += key;
+        e.valueAt = static_cast<uint32_t>(text.size());
+        text += value;
+    }
     sharedText = nullptr;
     sharedEntries = nullptr;
     sharedBytes = sharedCount = 0;
@@ -228,7 +282,7 @@ void IniFile::AddShared(Section& section, std::span<const Line> lines) {
     Entry* const entries = reinterpret_cast<Entry*>(block);
     std::uninitialized_default_construct_n(entries, lines.size());
     char* const text = block + entryBytes;
-    section.sharedBytes = static_cast<uint32_t>(FillLines(lines, text, 0, entries));
+    section.sharedBytes = static_cast<uint32_t>(FillLines(lines, text, entries));
     section.sharedCount = static_cast<uint32_t>(lines.size());
     section.sharedEntries = entries;
     section.sharedText = text;
@@ -471,8 +525,9 @@ void IniFile::RestoreSections(std::span<const SavedSection> saved) {
     std::vector<const SavedSection*> present;
     for (const SavedSection& one : saved)
         if (one.present) present.push_back(&one);
-    std::sort(present.begin(), present.end(),
-              [](const SavedSection* a, const SavedSection* b) { return a->position < b->position; });
+    std::sort(present.begin(), present.end(), [](const SavedSection* a, const SavedSection* b) {
+        return a->position < b->position;
+    });
     for (const SavedSection* one : present) {
         auto section = std::make_unique<Section>();
         section->name = one->name;
@@ -502,13 +557,21 @@ bool IniFile::HasSection(std::string_view section) {
 size_t IniFile::TextSize(size_t fromSection) const {
     size_t bytes = 0;
     for (const std::string& line : m_leading) bytes += line.size() + 2;
-    for (size_t i = fromSection; i < m_sections.size(); ++i)
-        bytes += m_sections[i]->name.size() + 4 + m_sections[i]->Bytes() +
-                 3 * m_sections[i]->Entries().size();
+    for (size_t i = fromSection; i < m_sections.size(); ++i) {
+        const Section& s = *m_sections[i];
+        // Shared lines are held with their "=" and line ends.
+        bytes += s.name.size() + 4 + s.Bytes() + (s.Shared() ? 0 : 3 * s.Entries().size());
+    }
     return bytes;
 }
 
 void IniFile::AppendSection(std::string& out, const Section& section) {
+    if (section.Shared()) {
+        // Its lines are held as the file holds them.
+        ((out += '[') += section.name) += "]\r\n";
+        out.append(section.sharedText, section.sharedBytes);
+        return;
+    }
     // Written through a pointer into space made first: a large file has many short lines.
     size_t bytes = section.name.size() + 4;
     for (const Entry& e : section.Entries()) bytes += e.keyLength + e.valueLength + 3;

@@ -131,7 +131,8 @@ private:
     };
     // A section's lines. A section built by a Builder reads its bytes and entries from the
     // file's shared storage until its first change, when it copies them into its own: a large
-    // file is built without an allocation per section.
+    // file is built without an allocation per section. Shared lines are held as the file holds
+    // them, "key=value" and the line end, so that the section is written in one copy.
     struct Section {
         std::string name;
         std::string text;
@@ -193,7 +194,7 @@ private:
         bool operator==(const DiskStamp&) const = default;
     };
 
-    static size_t FillLines(std::span<const Line> lines, char* base, size_t at, Entry* entry);
+    static size_t FillLines(std::span<const Line> lines, char* base, Entry* entry);
     // Gives a new, empty section its lines in shared storage.
     void AddShared(Section& section, std::span<const Line> lines);
     void Revalidate();
