@@ -45,6 +45,24 @@ bool SplitWithoutColon(std::string_view line, std::string_view& name, std::strin
     return true;
 }
 
+// The field of a line that begins with the name of a rule or User-agent and its ":" with no blank
+// between, as nearly every line of a large file does, found without a search for the ":"; colon
+// becomes where it stands. Other for any other line, which the caller reads the long way.
+RobotsField QuickField(std::string_view line, size_t& colon) {
+    const auto is = [&]<size_t N>(const char(&lowerName)[N]) {
+        constexpr size_t kLength = N - 1;
+        if (line.size() <= kLength || line[kLength] != ':' ||
+            !IsName(line.substr(0, kLength), lowerName))
+            return false;
+        colon = kLength;
+        return true;
+    };
+    if (is("disallow")) return RobotsField::Disallow;
+    if (is("user-agent")) return RobotsField::UserAgent;
+    if (is("allow")) return RobotsField::Allow;
+    return RobotsField::Other;
+}
+
 }  // namespace
 
 RobotsField RobotsFieldOf(std::string_view field) {
@@ -97,11 +115,13 @@ void RobotsGroupReader::EndGroup() {
 void RobotsGroupReader::Line(int number, std::string_view raw) {
     const std::string_view line = TrimView(raw);
     if (line.empty() || line.front() == '#') return;
-    const size_t colon = line.find(':');
-    RobotsField field = RobotsField::Other;
+    size_t colon = 0;
+    RobotsField field = QuickField(line, colon);
     // The value as written after the ":", or the second word of a line without one.
     std::string_view value;
-    if (colon == std::string_view::npos) {
+    if (field != RobotsField::Other) {
+        value = line.substr(colon + 1);
+    } else if (colon = line.find(':'); colon == std::string_view::npos) {
         // Google reads "disallow /x" as a rule: so does the editor, which would lose it otherwise.
         std::string_view name;
         if (!SplitWithoutColon(line, name, value, field)) return;

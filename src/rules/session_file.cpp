@@ -113,7 +113,8 @@ bool CSessionFile::CollectNoted(StoredRules& rules) {
     if (rules.hasList) {
         InIndexOrder(m_numbered, last, [this](std::string_view value) {
             // Cut, then trim: blanks before the cut must not end the path.
-            const std::string_view path = TrimView(CutView(TrimView(value), kValueBuffer - 1));
+            std::string_view path = TrimView(value);
+            if (path.size() > kValueBuffer - 1) path = TrimView(CutView(path, kValueBuffer - 1));
             if (!path.empty()) m_paths.push_back(path);
         });
     }
