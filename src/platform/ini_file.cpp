@@ -27,7 +27,7 @@ std::string OneLine(std::string_view text) {
 // written with a line break in it is found again. storage holds the text when it had to change.
 std::string_view StoredName(std::string_view name, std::string& storage) {
     name = TrimView(name);
-    if (name.find_first_of("\r\n") == std::string_view::npos) return name;
+    if (!HasLineBreak(name)) return name;
     storage = OneLine(name);
     return storage;
 }
@@ -123,36 +123,6 @@ size_t LineBytes(std::span<const IniFile::Line> lines) {
     return bytes;
 }
 
-// Copies text to out. The keys and values of a section are short: most are copied here in a few
-// moves of words that overlap where the size is not a multiple of the word, without a call.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline char*
-CopyText(char* out, std::string_view text) {
-    const char* in = text.data();
-    const size_t n = text.size();
-    const auto move = [&]<class Word>(Word, size_t at) {
-        Word w;
-        std::memcpy(&w, in + at, sizeof w);
-        std::memcpy(out + at, &w, sizeof w);
-    };
-    if (n >= 8 && n <= 32) {
-        move(uint64_t{}, 0);
-        if (n > 16) move(uint64_t{}, 8);
-        if (n > 24) move(uint64_t{}, 16);
-        move(uint64_t{}, n - 8);
-    } else if (n >= 4 && n < 8) {
-        move(uint32_t{}, 0);
-        move(uint32_t{}, n - 4);
-    } else if (n < 4) {
-        for (size_t i = 0; i < n; ++i) out[i] = in[i];
-    } else {
-        std::memcpy(out, in, n);
-    }
-    return out + n;
-}
-
 }  // namespace
 
 // Writes lines from base on as the file holds them ("key=value", or the raw line, and the line
@@ -177,13 +147,17 @@ size_t IniFile::FillLines(std::span<const Line> lines, char* base, Entry* entry)
         *p++ = ' ';
         ++entry;
     }
-    BreakLines(base, p);
-    for (const Entry* e = first; e != entry; ++e) {
-        char* const end = base + e->valueAt + e->valueLength;
-        end[0] = kLineEnd[0];
-        end[1] = kLineEnd[1];
-    }
+    EndLines(base, p, first, entry);
     return static_cast<size_t>(p - base);
+}
+
+void IniFile::EndLines(char* base, char* end, const Entry* first, const Entry* last) {
+    BreakLines(base, end);
+    for (const Entry* e = first; e != last; ++e) {
+        char* const at = base + e->valueAt + e->valueLength;
+        at[0] = kLineEnd[0];
+        at[1] = kLineEnd[1];
+    }
 }
 
 size_t IniFile::Section::Find(std::string_view key) const {
@@ -468,9 +442,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         s.Add(keyName, value, false);
     } else {
         // Writing the value a key already has changes nothing, on disk either.
-        if (s.Value(s.Entries()[at]) == value &&
-            value.find_first_of("\r\n") == std::string_view::npos)
-            return;
+        if (s.Value(s.Entries()[at]) == value && !HasLineBreak(value)) return;
         s.Own();
         s.SetValue(s.entries[at], value);
     }
@@ -691,6 +663,39 @@ size_t IniFile::Builder::Add(std::string_view name, std::span<const Line> lines)
     auto section = std::make_unique<Section>();
     section->name = OneLine(TrimView(name));
     m_file.AddShared(*section, lines);
+    return Added(std::move(section));
+}
+
+IniFile::Builder::Writer IniFile::Builder::StartSection(size_t count, size_t bytes) {
+    Writer writer;
+    if (count == 0) return writer;
+    const size_t entryBytes = count * sizeof(Entry);
+    // "=" and the line end of each line besides.
+    char* const block = m_file.m_shared.Allocate(entryBytes + bytes + 3 * count);
+    writer.m_first = writer.m_next = reinterpret_cast<Entry*>(block);
+    writer.m_end = writer.m_first + count;
+    std::uninitialized_default_construct_n(writer.m_first, count);
+    writer.m_base = writer.m_at = block + entryBytes;
+    return writer;
+}
+
+size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer) {
+    assert(Find(name) == npos);
+    auto section = std::make_unique<Section>();
+    section->name = TrimView(name);
+    for (char& c : section->name)
+        if (c == '\r' || c == '\n') c = ' ';
+    if (writer.m_next != writer.m_first) {
+        EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
+        section->sharedBytes = static_cast<uint32_t>(writer.m_at - writer.m_base);
+        section->sharedCount = static_cast<uint32_t>(writer.m_next - writer.m_first);
+        section->sharedEntries = writer.m_first;
+        section->sharedText = writer.m_base;
+    }
+    return Added(std::move(section));
+}
+
+size_t IniFile::Builder::Added(std::unique_ptr<Section> section) {
     m_file.m_sections.push_back(std::move(section));
     const size_t position = m_file.m_sections.size() - 1;
     if (m_streaming) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -195,6 +197,35 @@ private:
     };
 
     static size_t FillLines(std::span<const Line> lines, char* base, Entry* entry);
+    // Ends the lines of entries [first, last), written from base to end with two blanks after
+    // each value: line breaks within keys and values become blanks, then those two the line end.
+    static void EndLines(char* base, char* end, const Entry* first, const Entry* last);
+    // Copies text to out. The keys and values of a section are short: most are copied here in a
+    // few moves of words that overlap where the size is not a multiple of the word, without a
+    // call.
+    static char* CopyText(char* out, std::string_view text) {
+        const char* in = text.data();
+        const size_t n = text.size();
+        const auto move = [&]<class Word>(Word, size_t at) {
+            Word w;
+            std::memcpy(&w, in + at, sizeof w);
+            std::memcpy(out + at, &w, sizeof w);
+        };
+        if (n >= 8 && n <= 32) {
+            move(uint64_t{}, 0);
+            if (n > 16) move(uint64_t{}, 8);
+            if (n > 24) move(uint64_t{}, 16);
+            move(uint64_t{}, n - 8);
+        } else if (n >= 4 && n < 8) {
+            move(uint32_t{}, 0);
+            move(uint32_t{}, n - 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i) out[i] = in[i];
+        } else {
+            std::memcpy(out, in, n);
+        }
+        return out + n;
+    }
     // Gives a new, empty section its lines in shared storage.
     void AddShared(Section& section, std::span<const Line> lines);
     void Revalidate();
@@ -249,6 +280,55 @@ public:
     // returns its position. No section built may have the name: a caller that does not know
     // asks Find first.
     size_t Add(std::string_view name, std::span<const Line> lines);
+    // Writes the lines of a section that AddWritten adds, into the file's shared storage.
+    class Writer final {
+    public:
+        // A key=value line. The key is taken as given, so it must be trimmed and on one line;
+        // line breaks in the value become blanks.
+        void Line(std::string_view key, std::string_view value) {
+            Entry* const e = Next();
+            e->keyLength = static_cast<uint32_t>(key.size());
+            m_at = CopyText(m_at, key);
+            *m_at++ = '=';
+            Value(e, value);
+        }
+        // A line kept as written (no "="); line breaks in it become blanks.
+        void Raw(std::string_view line) {
+            Entry* const e = Next();
+            e->raw = true;
+            Value(e, line);
+        }
+
+    private:
+        friend class Builder;
+        Entry* Next() {
+            assert(m_next != m_end);
+            Entry* const e = m_next++;
+            e->keyAt = static_cast<uint32_t>(m_at - m_base);
+            return e;
+        }
+        void Value(Entry* e, std::string_view value) {
+            e->valueAt = static_cast<uint32_t>(m_at - m_base);
+            e->valueLength = static_cast<uint32_t>(value.size());
+            m_at = CopyText(m_at, value);
+            // Blanks until EndLines has made line breaks within blanks too.
+            *m_at++ = ' ';
+            *m_at++ = ' ';
+        }
+        char* m_base = nullptr;
+        char* m_at = nullptr;
+        Entry* m_first = nullptr;
+        Entry* m_next = nullptr;
+        Entry* m_end = nullptr;  // of the room made
+    };
+    // Adds a section as Add does, with count lines that fill(writer) writes in order: no list
+    // of lines is made first. bytes: at least the sizes of all the keys and values together.
+    template <class Fill>
+    size_t AddWritten(std::string_view name, size_t count, size_t bytes, Fill&& fill) {
+        Writer writer = StartSection(count, bytes);
+        fill(writer);
+        return EndSection(name, writer);
+    }
     // Gives the section at position these lines in place of those it had. The lines may point
     // into those of any section built.
     void Replace(size_t position, std::span<const Line> lines);
@@ -267,6 +347,11 @@ private:
     void WriteChunk(size_t bytes);
     // Writes the section at position after those written.
     void Append(size_t position);
+    Writer StartSection(size_t count, size_t bytes);
+    size_t EndSection(std::string_view name, const Writer& writer);
+    // Puts a section built after the others and writes it when the build is streaming; returns
+    // its position.
+    size_t Added(std::unique_ptr<Section> section);
     // Enters the sections not yet in the file's index of names: a file built in one go is indexed
     // in one tight pass, not between the building of its sections.
     void Index();

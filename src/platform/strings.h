@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ inline std::string_view TrimView(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 std::string Trim(std::string_view text);
+
+// Whether a text holds a CR or an LF. Two searches for one byte each: the library's search for
+// either of two bytes makes a call for every byte of the text.
+inline bool HasLineBreak(std::string_view text) {
+    return std::memchr(text.data(), '\n', text.size()) ||
+           std::memchr(text.data(), '\r', text.size());
+}
 
 // Eight bytes with their ASCII capitals in lower case; other bytes, including those of 0x80 and
 // above, stay as they are. Names are compared and hashed eight bytes at a time: by the thousand

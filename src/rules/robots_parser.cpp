@@ -112,11 +112,8 @@ void RobotsGroupReader::EndGroup() {
     m_others.clear();
 }
 
-void RobotsGroupReader::Line(int number, std::string_view raw) {
-    const std::string_view line = TrimView(raw);
+void RobotsGroupReader::Line(int number, std::string_view line, RobotsField field, size_t colon) {
     if (line.empty() || line.front() == '#') return;
-    size_t colon = 0;
-    RobotsField field = QuickField(line, colon);
     // The value as written after the ":", or the second word of a line without one.
     std::string_view value;
     if (field != RobotsField::Other) {
@@ -148,7 +145,19 @@ void RobotsGroupReader::Line(int number, std::string_view raw) {
 }
 
 void RobotsGroupReader::Feed(std::string_view text, bool whole) {
-    m_lines.Feed(text, whole, [this](int number, std::string_view raw) { Line(number, raw); });
+    m_lines.Feed(text, whole, [this](int number, std::string_view raw) {
+        const std::string_view line = TrimView(raw);
+        size_t colon = 0;
+        const RobotsField field = QuickField(line, colon);
+        // A rule of the group being read, as most lines are, is kept here; the others take the
+        // long way.
+        if (field == RobotsField::Disallow && m_inGroup) {
+            m_inAgentRun = false;
+            m_disallows.push_back({line.substr(colon + 1), number});
+            return;
+        }
+        Line(number, line, field, colon);
+    });
     if (!whole) return;
     EndGroup();
     m_inGroup = false;

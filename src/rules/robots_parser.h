@@ -117,7 +117,9 @@ public:
     void Moved(const char* from, const char* to);
 
 private:
-    void Line(int number, std::string_view raw);
+    // A line (trimmed) other than a Disallow line of a group; field and colon as the quick look
+    // at its first word found them (Other when it told nothing).
+    void Line(int number, std::string_view line, RobotsField field, size_t colon);
     void EndGroup();
 
     std::function<void(const RobotsGroup&)> m_group;

@@ -284,8 +284,7 @@ CRobotsReader::Outcome CRobotsReader::LoadRobotsFile(const std::string& path, CS
             std::string normalised;
             std::string_view section = entry ? entry->spelling : std::string_view(unknown);
             if (section.size() > CSessionFile::kMaxAgentLength ||
-                TrimView(section).size() != section.size() ||
-                section.find_first_of("\r\n") != std::string_view::npos) {
+                TrimView(section).size() != section.size() || HasLineBreak(section)) {
                 normalised = CSessionFile::SectionOf(section);
                 section = normalised;
             }

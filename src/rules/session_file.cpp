@@ -171,7 +171,9 @@ CSessionFile::Snapshot CSessionFile::Save(std::span<const std::string> agents) {
     return snapshot;
 }
 
-void CSessionFile::Restore(const Snapshot& snapshot) { m_file.RestoreSections(snapshot.sections); }
+void CSessionFile::Restore(const Snapshot& snapshot) {
+    m_file.RestoreSections(snapshot.sections);
+}
 
 void CSessionFile::Forget(std::string_view agent) {
     const std::string section = SectionOf(agent);
@@ -229,12 +231,27 @@ size_t CSessionFile::Loader::Add(size_t agent, std::string_view section, std::st
         for (const RobotsLine& line : group.others) keep(later.kept, line.value);
         return agent;
     }
-    m_pathValues.clear();
-    m_keptValues.clear();
-    for (const RobotsLine& path : group.disallows) m_pathValues.push_back(path.value);
-    for (const RobotsLine& line : group.others) m_keptValues.push_back(line.value);
-    BuildLines(userAgent);
-    agent = m_builder.Add(CutView(section, kMaxAgentLength), m_lines);
+    // The lines as BuildLines lists them, written straight from the group.
+    const size_t paths = group.disallows.size();
+    const size_t kept = group.others.size();
+    m_numbers.Make(paths);
+    m_keptKeys.Make(kept);
+    size_t bytes = kUserAgent.size() + userAgent.size() + m_numbers.Bytes(paths) +
+                   m_keptKeys.Bytes(kept) + kListCount.size() + kKeptCount.size() +
+                   (paths > 0 ? m_numbers[paths - 1].size() : 0) +
+                   (kept > 0 ? m_keptKeys[kept - 1].size() : 0);
+    for (const RobotsLine& path : group.disallows) bytes += path.value.size();
+    for (const RobotsLine& line : group.others) bytes += line.value.size();
+    const size_t count = 1 + paths + (paths > 0) + kept + (kept > 0) + (paths > 0 || kept > 0);
+    agent = m_builder.AddWritten(
+        CutView(section, kMaxAgentLength), count, bytes, [&](IniFile::Builder::Writer& write) {
+            write.Line(kUserAgent, userAgent);
+            for (size_t i = 0; i < paths; ++i) write.Line(m_numbers[i], group.disallows[i].value);
+            if (paths > 0) write.Line(kListCount, m_numbers[paths - 1]);
+            for (size_t i = 0; i < kept; ++i) write.Line(m_keptKeys[i], group.others[i].value);
+            if (kept > 0) write.Line(kKeptCount, m_keptKeys[kept - 1].substr(kKeptPrefix.size()));
+            if (paths > 0 || kept > 0) write.Raw({});
+        });
     m_counts.resize(agent + 1);
     m_counts[agent] = {group.disallows.size(), group.others.size()};
     return agent;

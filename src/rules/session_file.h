@@ -144,6 +144,8 @@ private:
         explicit KeyNames(std::string_view prefix) : m_prefix(prefix) {}
         // Makes the names of keys [0, count); the views that operator[] gave before may move.
         void Make(size_t count);
+        // The bytes of the names of keys [0, count), once made.
+        size_t Bytes(size_t count) const { return count == 0 ? 0 : m_ends[count - 1]; }
         std::string_view operator[](size_t i) const {
             const size_t start = i == 0 ? 0 : m_ends[i - 1];
             return std::string_view(m_text).substr(start, m_ends[i] - start);
