@@ -169,8 +169,8 @@ size_t IniFile::Section::Find(std::string_view key) const {
         IndexFrom(0);
     }
     if (indexed) {
-        const auto it = index.find(key);
-        return it == index.end() ? std::string_view::npos : it->second;
+        const auto it = index->find(key);
+        return it == index->end() ? std::string_view::npos : it->second;
     }
     for (size_t i = 0; i < all.size(); ++i)
         if (!all[i].raw && EqualsNoCase(Key(all[i]), key)) return i;
@@ -200,7 +200,7 @@ void IniFile::Section::ForgetLines() {
     text.clear();
     entries.clear();
     unused = 0;
-    index.clear();
+    index.reset();
     indexed = false;
     sharedText = nullptr;
     sharedEntries = nullptr;
@@ -229,9 +229,10 @@ void IniFile::Section::AddUnchecked(std::string_view key, std::string_view value
 
 void IniFile::Section::IndexFrom(size_t first) const {
     if (!indexed) return;
+    if (!index) index = std::make_unique<KeyIndex>();
     const std::span<const Entry> all = Entries();
     for (size_t i = first; i < all.size(); ++i)
-        if (!all[i].raw) index.emplace(std::string(Key(all[i])), i);
+        if (!all[i].raw) index->emplace(std::string(Key(all[i])), i);
 }
 
 char* IniFile::SharedStorage::Allocate(size_t bytes) {
@@ -647,6 +648,8 @@ void IniFile::Builder::WriteChunk(size_t bytes) {
 
 void IniFile::Builder::Index() {
     auto& index = m_file.m_sectionIndex;
+    // Room for them all first: the index is not rebuilt as it grows.
+    index.reserve(m_file.m_sections.size());
     for (; m_indexed < m_file.m_sections.size(); ++m_indexed)
         index.emplace(std::string_view(m_file.m_sections[m_indexed]->name), m_indexed);
 }

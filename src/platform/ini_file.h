@@ -141,8 +141,9 @@ private:
         std::vector<Entry> entries;
         size_t unused = 0;  // bytes of text that replaced values no longer use
         // Key -> entry, kept only for large sections once searched: a short one is searched in
-        // place.
-        mutable std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> index;
+        // place, and thousands of sections are built and dropped without one.
+        using KeyIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+        mutable std::unique_ptr<KeyIndex> index;
         mutable bool indexed = false;
         // The shared storage while the section has not changed.
         const char* sharedText = nullptr;

@@ -20,22 +20,27 @@ constexpr std::string_view kDocumentSection = "";
 constexpr std::string_view kOutsidePrefix = "Outside";
 constexpr std::string_view kOutsideCount = "OutsideCount";
 
-// The index of a path key: a decimal number written as WriteInt writes it ("0", "17"), or -1.
-long long PathIndex(std::string_view key) {
-    if (key.empty() || key.size() > 10 || (key.size() > 1 && key.front() == '0')) return -1;
-    long long index = 0;
-    for (const char c : key) {
-        if (c < '0' || c > '9') return -1;
-        index = index * 10 + (c - '0');
-    }
-    return index;
+// Whether key may name what name names without regard to case: false when its first byte is an
+// ASCII character other than the first letter of name in either case. Such a first character
+// folds to itself alone, so no folding of the rest can make the two agree; the full comparison
+// is left for the keys that pass.
+bool MayName(std::string_view key, std::string_view name) {
+    if (key.empty() || name.empty()) return key.empty() == name.empty();
+    const auto first = static_cast<unsigned char>(key.front());
+    const auto wanted = static_cast<unsigned char>(name.front()) | 0x20;
+    // Only letters become a letter when bit 0x20 is set.
+    return first >= 0x80 || (first | 0x20) == wanted;
+}
+
+// Whether key and name are the same without regard to case.
+bool IsKey(std::string_view key, std::string_view name) {
+    return MayName(key, name) && EqualsNoCase(key, name);
 }
 
 // The index of a prefixed key ("Kept3" with the prefix "Kept"), or -1.
 long long PrefixedIndex(std::string_view key, std::string_view prefix) {
-    if (key.size() <= prefix.size() || !EqualsNoCase(key.substr(0, prefix.size()), prefix))
-        return -1;
-    return PathIndex(key.substr(prefix.size()));
+    if (key.size() <= prefix.size() || !IsKey(key.substr(0, prefix.size()), prefix)) return -1;
+    return CSessionFile::PathIndex(key.substr(prefix.size()));
 }
 
 // The values of keys 0 to last in index order, as a lookup would find them (the first line of a
@@ -89,17 +94,13 @@ bool CSessionFile::CollectRules(std::string_view section, StoredRules& rules, bo
 
 void CSessionFile::NoteLine(const IniFile::Line& line, bool outside) {
     if (line.raw) return;
-    const long long index = PathIndex(line.key);
-    if (index >= 0) {
-        m_numbered.emplace_back(index, line.value);
-    } else if (const long long kept =
-                   PrefixedIndex(line.key, outside ? kOutsidePrefix : kKeptPrefix);
-               kept >= 0) {
+    if (const long long kept = PrefixedIndex(line.key, outside ? kOutsidePrefix : kKeptPrefix);
+        kept >= 0) {
         m_keptNumbered.emplace_back(kept, line.value);
-    } else if (!m_haveListCount && EqualsNoCase(line.key, kListCount)) {
+    } else if (!m_haveListCount && IsKey(line.key, kListCount)) {
         m_listCount = line.value;
         m_haveListCount = true;
-    } else if (!m_haveKeptCount && EqualsNoCase(line.key, outside ? kOutsideCount : kKeptCount)) {
+    } else if (!m_haveKeptCount && IsKey(line.key, outside ? kOutsideCount : kKeptCount)) {
         m_keptCount = line.value;
         m_haveKeptCount = true;
     }

@@ -83,6 +83,16 @@ public:
     // The section name under which an agent's list is stored: cut to kMaxAgentLength, line
     // breaks as blanks, trimmed.
     static std::string SectionOf(std::string_view agent);
+    // The index of a path key: a decimal number written as WriteInt writes it ("0", "17"), or -1.
+    static long long PathIndex(std::string_view key) {
+        if (key.empty() || key.size() > 10 || (key.size() > 1 && key.front() == '0')) return -1;
+        long long index = 0;
+        for (const char c : key) {
+            if (c < '0' || c > '9') return -1;
+            index = index * 10 + (c - '0');
+        }
+        return index;
+    }
 
 private:
     // The stored rules of a section into rules (whose spans point into m_paths and m_kept, and
@@ -92,7 +102,8 @@ private:
     // The same from a section's lines: visitLines(lineVisit) calls lineVisit for each line.
     template <class VisitLines>
     bool CollectLines(VisitLines&& visitLines, StoredRules& rules, bool outside);
-    // Keeps a line of the section being read: a numbered path, a kept line or a count.
+    // Keeps a line of the section being read that is not a numbered path: a kept line or a
+    // count.
     void NoteLine(const IniFile::Line& line, bool outside);
     // What CollectLines does once the section's lines are noted.
     bool CollectNoted(StoredRules& rules);
@@ -195,7 +206,13 @@ bool CSessionFile::CollectLines(VisitLines&& visitLines, StoredRules& rules, boo
     m_keptNumbered.clear();
     m_haveListCount = m_haveKeptCount = false;
     m_listCount = m_keptCount = {};
-    visitLines([&](const IniFile::Line& line) { NoteLine(line, outside); });
+    visitLines([&](const IniFile::Line& line) {
+        // Numbered paths are nearly every line: they are noted here, the others by NoteLine.
+        if (const long long index = line.raw ? -1 : PathIndex(line.key); index >= 0)
+            m_numbered.emplace_back(index, line.value);
+        else
+            NoteLine(line, outside);
+    });
     return CollectNoted(rules);
 }
 

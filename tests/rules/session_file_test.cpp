@@ -43,6 +43,20 @@ TEST_F(SessionFileTest, ALoadedFileReplacesEverythingInItsOwnLayout) {
     EXPECT_EQ(session.StoredCount("Old"), -1);
 }
 
+// Count and kept keys are known in any letter case, the Kelvin sign folding to a K; a key that
+// only begins like one is no count.
+TEST_F(SessionFileTest, KeysAreReadWithoutRegardToCase) {
+    WriteBytes(path,
+               "[A]\r\nlistCOUNT=1\r\n0=/a\r\n1=/b\r\n2=/stale\r\nkEPT0=Allow: /x\r\n"
+               "kept1=Allow: /y\r\n\xE2\x84\xAA"
+               "EPTCOUNT=0\r\n"
+               "[B]\r\nListCounter=1\r\n0=/b\r\nMKept0=Allow: /z\r\nKeptCount=0\r\n");
+    EXPECT_EQ(session.ReadList("A"), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(session.KeptLines("A"), std::vector<std::string>{"Allow: /x"});
+    EXPECT_EQ(session.ReadList("B"), std::nullopt);
+    EXPECT_TRUE(session.KeptLines("B").empty());
+}
+
 TEST_F(SessionFileTest, ForgetAndResetRemoveTheLists) {
     session.StoreList("A", 1, {"/a"});
     session.StoreList("B", 1, {"/b"});
