@@ -689,7 +689,7 @@ size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer)
     for (char& c : section->name)
         if (c == '\r' || c == '\n') c = ' ';
     if (writer.m_next != writer.m_first) {
-        EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
+        if (!writer.m_oneLine) EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
         section->sharedBytes = static_cast<uint32_t>(writer.m_at - writer.m_base);
         section->sharedCount = static_cast<uint32_t>(writer.m_next - writer.m_first);
         section->sharedEntries = writer.m_first;

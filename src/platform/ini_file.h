@@ -312,21 +312,27 @@ public:
             e->valueAt = static_cast<uint32_t>(m_at - m_base);
             e->valueLength = static_cast<uint32_t>(value.size());
             m_at = CopyText(m_at, value);
-            // Blanks until EndLines has made line breaks within blanks too.
-            *m_at++ = ' ';
-            *m_at++ = ' ';
+            // Blanks until EndLines has made line breaks within blanks too, unless the values
+            // are known to hold none.
+            *m_at++ = m_oneLine ? '\r' : ' ';
+            *m_at++ = m_oneLine ? '\n' : ' ';
         }
         char* m_base = nullptr;
         char* m_at = nullptr;
         Entry* m_first = nullptr;
         Entry* m_next = nullptr;
         Entry* m_end = nullptr;  // of the room made
+        bool m_oneLine = false;  // no value holds a line break
     };
     // Adds a section as Add does, with count lines that fill(writer) writes in order: no list
     // of lines is made first. bytes: at least the sizes of all the keys and values together.
+    // oneLine: the caller knows that no value holds a CR or an LF (lines of a text split into
+    // lines), so none is looked for.
     template <class Fill>
-    size_t AddWritten(std::string_view name, size_t count, size_t bytes, Fill&& fill) {
+    size_t AddWritten(std::string_view name, size_t count, size_t bytes, bool oneLine,
+                      Fill&& fill) {
         Writer writer = StartSection(count, bytes);
+        writer.m_oneLine = oneLine;
         fill(writer);
         return EndSection(name, writer);
     }

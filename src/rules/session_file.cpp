@@ -1,6 +1,7 @@
 #include "rules/session_file.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/strings.h"
 
@@ -244,8 +245,12 @@ size_t CSessionFile::Loader::Add(size_t agent, std::string_view section, std::st
     for (const RobotsLine& path : group.disallows) bytes += path.value.size();
     for (const RobotsLine& line : group.others) bytes += line.value.size();
     const size_t count = 1 + paths + (paths > 0) + kept + (kept > 0) + (paths > 0 || kept > 0);
+    // The values are lines of the file read, or the agent's name from one: none holds a line
+    // break.
+    assert(!HasLineBreak(userAgent));
     agent = m_builder.AddWritten(
-        CutView(section, kMaxAgentLength), count, bytes, [&](IniFile::Builder::Writer& write) {
+        CutView(section, kMaxAgentLength), count, bytes, true,
+        [&](IniFile::Builder::Writer& write) {
             write.Line(kUserAgent, userAgent);
             for (size_t i = 0; i < paths; ++i) write.Line(m_numbers[i], group.disallows[i].value);
             if (paths > 0) write.Line(kListCount, m_numbers[paths - 1]);

@@ -142,7 +142,8 @@ public:
     // agent's section, after those of the groups before, and returns the agent's number. agent
     // is the number that Add or Find gave, or npos for an agent that no group has named yet: its
     // section is then section, with userAgent as written in the file. A group that names one
-    // agent twice gives it its lines twice. The group's text may go once Add returns.
+    // agent twice gives it its lines twice. The group's text may go once Add returns. The
+    // group's values and userAgent come from a text split into lines, so none holds a CR or LF.
     size_t Add(size_t agent, std::string_view section, std::string_view userAgent,
                const RobotsGroup& group);
     // Ends the load with the file's lines outside every group, in the order they are saved in.
