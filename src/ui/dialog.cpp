@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -614,7 +613,7 @@ int CDialog::ListInsertString(int id, int position, std::string_view text) {
 
 void CDialog::ListAppendEntries(int id, std::span<const ListEntry> entries) {
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id));
-    auto* model = combo ? qobject_cast<QStandardItemModel*>(combo->model()) : nullptr;
+    auto* model = combo ? dynamic_cast<CListEntries*>(combo->model()) : nullptr;
     if (!model) {
         for (const ListEntry& entry : entries)
             ListSetItemData(id, ListInsertString(id, -1, entry.text), entry.data);
@@ -623,14 +622,10 @@ void CDialog::ListAppendEntries(int id, std::span<const ListEntry> entries) {
     if (entries.empty()) return;
     ++m_silent;
     const bool wasEmpty = combo->count() == 0;
-    QList<QStandardItem*> items;
-    items.reserve(static_cast<qsizetype>(entries.size()));
-    for (const ListEntry& entry : entries) {
-        auto* item = new QStandardItem(ToQt(entry.text));
-        item->setData(entry.data, Qt::UserRole);
-        items.append(item);
-    }
-    model->invisibleRootItem()->appendRows(items);
+    std::vector<CListEntries::Entry> rows;
+    rows.reserve(entries.size());
+    for (const ListEntry& entry : entries) rows.push_back({ToQt(entry.text), entry.data});
+    model->Append(std::move(rows));
     // A drop-down list shows no entry until one is selected.
     if (!combo->isEditable() && wasEmpty) combo->setCurrentIndex(-1);
     --m_silent;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QMap>
 #include <QProxyStyle>
+#include <QVariant>
+#include <vector>
 
 class QString;
 
@@ -17,6 +21,38 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+};
+
+// The entries of a combo box, kept as QStandardItemModel keeps them (every role that was set, the
+// edit role the same as the display role, the same flags), each in a row of one vector rather
+// than in an item object of its own: a list of hundreds is appended in one step.
+class CListEntries final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    struct Entry {
+        QString text;
+        QVariant data;  // the user role's
+    };
+    void Append(std::vector<Entry> entries);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QMap<int, QVariant> itemData(const QModelIndex& index) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+private:
+    struct Row {
+        QVariant display;
+        QVariant user;
+        QMap<int, QVariant> other;
+    };
+    static int Stored(int role) { return role == Qt::EditRole ? int(Qt::DisplayRole) : role; }
+
+    std::vector<Row> m_rows;
 };
 
 // The combo box of the dialogs: its drop-down is wide enough for every entry's text whole (a
