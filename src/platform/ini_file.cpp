@@ -294,6 +294,38 @@ void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
     }
 }
 
+size_t IniFile::NameIndex::SlotOf(std::string_view name, size_t hash) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = m_slots[slot];
+        if (s.position == npos || (s.hash == hash && EqualsNoCase(s.name, name))) return slot;
+    }
+}
+
+size_t IniFile::NameIndex::Find(std::string_view name) const {
+    if (m_slots.empty()) return npos;
+    return m_slots[SlotOf(name, NoCaseHash{}(name))].position;
+}
+
+void IniFile::NameIndex::Add(std::string_view name, size_t position) {
+    Reserve(m_count + 1);
+    const size_t hash = NoCaseHash{}(name);
+    Slot& slot = m_slots[SlotOf(name, hash)];
+    if (slot.position != npos) return;
+    slot = {name, position, hash};
+    ++m_count;
+}
+
+void IniFile::NameIndex::Reserve(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= m_slots.size()) return;
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    for (const Slot& s : old)
+        if (s.position != npos) m_slots[SlotOf(s.name, s.hash)] = s;
+}
+
 IniFile::IniFile(std::string path, FlushMode mode) : m_path(std::move(path)), m_mode(mode) {}
 
 IniFile::~IniFile() {
@@ -334,7 +366,7 @@ void IniFile::Revalidate() {
 void IniFile::Clear() {
     m_sections.clear();
     m_shared.Release();
-    m_sectionIndex.clear();
+    m_sectionIndex.Clear();
     m_leading.clear();
     m_unchanged = 0;
     m_offsets.clear();
@@ -373,17 +405,16 @@ void IniFile::Parse(const std::string& text) {
 
 IniFile::Section* IniFile::Find(std::string_view section) {
     std::string storage;
-    const auto it = m_sectionIndex.find(StoredName(section, storage));
-    return it == m_sectionIndex.end() ? nullptr : m_sections[it->second].get();
+    const size_t at = m_sectionIndex.Find(StoredName(section, storage));
+    return at == NameIndex::npos ? nullptr : m_sections[at].get();
 }
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
     std::string name = OneLine(TrimView(section));
-    if (const auto it = m_sectionIndex.find(std::string_view(name)); it != m_sectionIndex.end())
-        return *m_sections[it->second];
+    if (const size_t at = m_sectionIndex.Find(name); at != NameIndex::npos) return *m_sections[at];
     auto fresh = std::make_unique<Section>();
     fresh->name = std::move(name);
-    m_sectionIndex.emplace(std::string_view(fresh->name), m_sections.size());
+    m_sectionIndex.Add(fresh->name, m_sections.size());
     m_sections.push_back(std::move(fresh));
     return *m_sections.back();
 }
@@ -394,9 +425,9 @@ void IniFile::MarkChanged(size_t sectionPos) {
 }
 
 void IniFile::ReindexSections() {
-    m_sectionIndex.clear();
-    for (size_t i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.emplace(std::string_view(m_sections[i]->name), i);
+    m_sectionIndex.Clear();
+    m_sectionIndex.Reserve(m_sections.size());
+    for (size_t i = 0; i < m_sections.size(); ++i) m_sectionIndex.Add(m_sections[i]->name, i);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -436,7 +467,7 @@ int IniFile::ParseInt(std::string_view value, int defaultValue) {
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     Revalidate();
     Section& s = FindOrAdd(section);
-    const size_t sectionPos = m_sectionIndex.find(std::string_view(s.name))->second;
+    const size_t sectionPos = m_sectionIndex.Find(s.name);
     std::string storage;
     const std::string_view keyName = StoredName(key, storage);
     if (const size_t at = s.Find(keyName); at == std::string_view::npos) {
@@ -457,9 +488,8 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 void IniFile::DeleteSection(std::string_view section) {
     Revalidate();
     std::string storage;
-    const auto it = m_sectionIndex.find(StoredName(section, storage));
-    if (it == m_sectionIndex.end()) return;
-    const size_t pos = it->second;
+    const size_t pos = m_sectionIndex.Find(StoredName(section, storage));
+    if (pos == NameIndex::npos) return;
     m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(pos));
     ReindexSections();
     MarkChanged(pos);
@@ -470,11 +500,11 @@ IniFile::SavedSection IniFile::SaveSection(std::string_view section) {
     SavedSection saved;
     saved.name = std::string(section);
     std::string storage;
-    const auto it = m_sectionIndex.find(StoredName(section, storage));
-    if (it == m_sectionIndex.end()) return saved;
-    const Section& s = *m_sections[it->second];
+    const size_t at = m_sectionIndex.Find(StoredName(section, storage));
+    if (at == NameIndex::npos) return saved;
+    const Section& s = *m_sections[at];
     saved.present = true;
-    saved.position = it->second;
+    saved.position = at;
     saved.name = s.name;
     saved.lines.reserve(s.Entries().size());
     for (const Entry& e : s.Entries())
@@ -489,10 +519,10 @@ void IniFile::RestoreSections(std::span<const SavedSection> saved) {
     size_t firstChanged = m_sections.size();
     for (const SavedSection& one : saved) {
         std::string storage;
-        const auto it = m_sectionIndex.find(StoredName(one.name, storage));
-        if (it == m_sectionIndex.end()) continue;
-        firstChanged = std::min(firstChanged, it->second);
-        m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+        const size_t at = m_sectionIndex.Find(StoredName(one.name, storage));
+        if (at == NameIndex::npos) continue;
+        firstChanged = std::min(firstChanged, at);
+        m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(at));
         ReindexSections();
     }
     std::vector<const SavedSection*> present;
@@ -649,16 +679,16 @@ void IniFile::Builder::WriteChunk(size_t bytes) {
 void IniFile::Builder::Index() {
     auto& index = m_file.m_sectionIndex;
     // Room for them all first: the index is not rebuilt as it grows.
-    index.reserve(m_file.m_sections.size());
+    index.Reserve(m_file.m_sections.size());
     for (; m_indexed < m_file.m_sections.size(); ++m_indexed)
-        index.emplace(std::string_view(m_file.m_sections[m_indexed]->name), m_indexed);
+        index.Add(m_file.m_sections[m_indexed]->name, m_indexed);
 }
 
 size_t IniFile::Builder::Find(std::string_view name) {
     Index();
     std::string storage;
-    const auto it = m_file.m_sectionIndex.find(StoredName(name, storage));
-    return it == m_file.m_sectionIndex.end() ? npos : it->second;
+    const size_t at = m_file.m_sectionIndex.Find(StoredName(name, storage));
+    return at == NameIndex::npos ? npos : at;
 }
 
 size_t IniFile::Builder::Add(std::string_view name, std::span<const Line> lines) {

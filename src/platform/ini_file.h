@@ -188,6 +188,34 @@ private:
         char* m_next = nullptr;
         char* m_end = nullptr;
     };
+    // Section name -> position without regard to case: one flat table over the sections' own
+    // names, which stay where they are, so that thousands of sections are indexed without an
+    // allocation each.
+    class NameIndex final {
+    public:
+        static constexpr size_t npos = SIZE_MAX;
+        // The position of the name, or npos.
+        size_t Find(std::string_view name) const;
+        // Adds a name unless an equal one is there; its text must stay where it is.
+        void Add(std::string_view name, size_t position);
+        // Room for count names.
+        void Reserve(size_t count);
+        void Clear() {
+            m_slots.clear();
+            m_count = 0;
+        }
+
+    private:
+        struct Slot {
+            std::string_view name;
+            size_t position = npos;  // npos: empty
+            size_t hash = 0;
+        };
+        // The slot of a name: where it is, or the empty slot where it would go.
+        size_t SlotOf(std::string_view name, size_t hash) const;
+        std::vector<Slot> m_slots;  // a power of two, at least twice the names
+        size_t m_count = 0;
+    };
     struct DiskStamp {
         bool exists = false;
         int64_t mtimeNs = 0;
@@ -248,7 +276,7 @@ private:
     FlushMode m_mode;
     std::vector<std::unique_ptr<Section>> m_sections;
     // Name -> position; the names are those of the sections, which stay where they are.
-    std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;
+    NameIndex m_sectionIndex;
     std::vector<std::string> m_leading;  // lines before the first section
     SharedStorage m_shared;
     DiskStamp m_stamp;
