@@ -229,32 +229,6 @@ private:
     // Ends the lines of entries [first, last), written from base to end with two blanks after
     // each value: line breaks within keys and values become blanks, then those two the line end.
     static void EndLines(char* base, char* end, const Entry* first, const Entry* last);
-    // Copies text to out. The keys and values of a section are short: most are copied here in a
-    // few moves of words that overlap where the size is not a multiple of the word, without a
-    // call.
-    static char* CopyText(char* out, std::string_view text) {
-        const char* in = text.data();
-        const size_t n = text.size();
-        const auto move = [&]<class Word>(Word, size_t at) {
-            Word w;
-            std::memcpy(&w, in + at, sizeof w);
-            std::memcpy(out + at, &w, sizeof w);
-        };
-        if (n >= 8 && n <= 32) {
-            move(uint64_t{}, 0);
-            if (n > 16) move(uint64_t{}, 8);
-            if (n > 24) move(uint64_t{}, 16);
-            move(uint64_t{}, n - 8);
-        } else if (n >= 4 && n < 8) {
-            move(uint32_t{}, 0);
-            move(uint32_t{}, n - 4);
-        } else if (n < 4) {
-            for (size_t i = 0; i < n; ++i) out[i] = in[i];
-        } else {
-            std::memcpy(out, in, n);
-        }
-        return out + n;
-    }
     // Gives a new, empty section its lines in shared storage.
     void AddShared(Section& section, std::span<const Line> lines);
     void Revalidate();

@@ -23,6 +23,33 @@ inline std::string_view TrimView(std::string_view text) {
 }
 std::string Trim(std::string_view text);
 
+// Copies text to out and returns the end of the copy. Made for short texts (the keys, values and
+// field names of which large files are made): most are copied in a few moves of words that
+// overlap where the size is not a multiple of the word, without a call.
+inline char* CopyText(char* out, std::string_view text) {
+    const char* in = text.data();
+    const size_t n = text.size();
+    const auto move = [&]<class Word>(Word, size_t at) {
+        Word w;
+        std::memcpy(&w, in + at, sizeof w);
+        std::memcpy(out + at, &w, sizeof w);
+    };
+    if (n >= 8 && n <= 32) {
+        move(uint64_t{}, 0);
+        if (n > 16) move(uint64_t{}, 8);
+        if (n > 24) move(uint64_t{}, 16);
+        move(uint64_t{}, n - 8);
+    } else if (n >= 4 && n < 8) {
+        move(uint32_t{}, 0);
+        move(uint32_t{}, n - 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i) out[i] = in[i];
+    } else {
+        std::memcpy(out, in, n);
+    }
+    return out + n;
+}
+
 // Whether a text holds a CR or an LF. Two searches for one byte each: the library's search for
 // either of two bytes makes a call for every byte of the text.
 inline bool HasLineBreak(std::string_view text) {

@@ -76,16 +76,13 @@ void AppendRecords(std::string& text, CSessionFile& session, std::string_view se
         const size_t at = text.size();
         text.resize(at + bytes);
         char* p = text.data() + at;
-        const auto put = [&p](std::string_view piece) {
-            if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
-            p += piece.size();
-        };
+        const auto put = [&p](std::string_view piece) { p = CopyText(p, piece); };
         put(separator);
         put(separator);
         put(kUserAgentField);
         put(rules.name);
-        openGroupAt = open ? std::optional<size_t>(static_cast<size_t>(p - text.data()))
-                           : std::nullopt;
+        openGroupAt =
+            open ? std::optional<size_t>(static_cast<size_t>(p - text.data())) : std::nullopt;
         for (const std::string_view path : rules.paths) {
             put(separator);
             put(kDisallowField);
