@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/atomic_file.h"
 
@@ -235,8 +236,13 @@ void IniFile::Section::IndexFrom(size_t first) const {
         if (!all[i].raw) index->emplace(std::string(Key(all[i])), i);
 }
 
+IniFile::SectionPtr IniFile::NewSharedSection() {
+    return SectionPtr(new (m_shared.Allocate(sizeof(Section))) Section, SectionDeleter{true});
+}
+
 char* IniFile::SharedStorage::Allocate(size_t bytes) {
-    constexpr size_t kAlign = alignof(Entry);
+    // Aligned for an entry or a section.
+    constexpr size_t kAlign = std::max(alignof(Entry), alignof(Section));
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (static_cast<size_t>(m_end - m_next) < bytes) {
         // Blocks of 256 KiB, or one of its own for a larger section.
@@ -412,7 +418,7 @@ IniFile::Section* IniFile::Find(std::string_view section) {
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
     std::string name = OneLine(TrimView(section));
     if (const size_t at = m_sectionIndex.Find(name); at != NameIndex::npos) return *m_sections[at];
-    auto fresh = std::make_unique<Section>();
+    auto fresh = SectionPtr(new Section);
     fresh->name = std::move(name);
     m_sectionIndex.Add(fresh->name, m_sections.size());
     m_sections.push_back(std::move(fresh));
@@ -532,7 +538,7 @@ void IniFile::RestoreSections(std::span<const SavedSection> saved) {
         return a->position < b->position;
     });
     for (const SavedSection* one : present) {
-        auto section = std::make_unique<Section>();
+        auto section = SectionPtr(new Section);
         section->name = one->name;
         for (const SavedSection::SavedLine& line : one->lines)
             section->AddUnchecked(line.key, line.value, line.raw);
@@ -693,7 +699,7 @@ size_t IniFile::Builder::Find(std::string_view name) {
 
 size_t IniFile::Builder::Add(std::string_view name, std::span<const Line> lines) {
     assert(Find(name) == npos);
-    auto section = std::make_unique<Section>();
+    SectionPtr section = m_file.NewSharedSection();
     section->name = OneLine(TrimView(name));
     m_file.AddShared(*section, lines);
     return Added(std::move(section));
@@ -714,10 +720,11 @@ IniFile::Builder::Writer IniFile::Builder::StartSection(size_t count, size_t byt
 
 size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer) {
     assert(Find(name) == npos);
-    auto section = std::make_unique<Section>();
+    SectionPtr section = m_file.NewSharedSection();
     section->name = TrimView(name);
-    for (char& c : section->name)
-        if (c == '\r' || c == '\n') c = ' ';
+    if (!writer.m_oneLine)
+        for (char& c : section->name)
+            if (c == '\r' || c == '\n') c = ' ';
     if (writer.m_next != writer.m_first) {
         if (!writer.m_oneLine) EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
         section->sharedBytes = static_cast<uint32_t>(writer.m_at - writer.m_base);
@@ -728,7 +735,7 @@ size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer)
     return Added(std::move(section));
 }
 
-size_t IniFile::Builder::Added(std::unique_ptr<Section> section) {
+size_t IniFile::Builder::Added(SectionPtr section) {
     m_file.m_sections.push_back(std::move(section));
     const size_t position = m_file.m_sections.size() - 1;
     if (m_streaming) {

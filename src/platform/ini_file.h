@@ -173,6 +173,20 @@ private:
         void IndexFrom(size_t first) const;
         void SetValue(Entry& entry, std::string_view value);
     };
+    // Sections built in bulk live in the shared storage, where dropping one only ends it; the
+    // others are allocated one by one.
+    struct SectionDeleter {
+        bool shared = false;
+        void operator()(Section* section) const {
+            if (shared)
+                section->~Section();
+            else
+                delete section;
+        }
+    };
+    using SectionPtr = std::unique_ptr<Section, SectionDeleter>;
+    // A new, empty section in the shared storage.
+    SectionPtr NewSharedSection();
     // Storage that sections built in bulk share; it never moves and is freed with them all.
     class SharedStorage final {
     public:
@@ -248,11 +262,12 @@ private:
 
     std::string m_path;
     FlushMode m_mode;
-    std::vector<std::unique_ptr<Section>> m_sections;
+    // Declared first, so that it outlives the sections it holds.
+    SharedStorage m_shared;
+    std::vector<SectionPtr> m_sections;
     // Name -> position; the names are those of the sections, which stay where they are.
     NameIndex m_sectionIndex;
     std::vector<std::string> m_leading;  // lines before the first section
-    SharedStorage m_shared;
     DiskStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
@@ -328,8 +343,8 @@ public:
     };
     // Adds a section as Add does, with count lines that fill(writer) writes in order: no list
     // of lines is made first. bytes: at least the sizes of all the keys and values together.
-    // oneLine: the caller knows that no value holds a CR or an LF (lines of a text split into
-    // lines), so none is looked for.
+    // oneLine: the caller knows that neither the name nor any value holds a CR or an LF (lines
+    // of a text split into lines), so none is looked for.
     template <class Fill>
     size_t AddWritten(std::string_view name, size_t count, size_t bytes, bool oneLine,
                       Fill&& fill) {
@@ -360,7 +375,7 @@ private:
     size_t EndSection(std::string_view name, const Writer& writer);
     // Puts a section built after the others and writes it when the build is streaming; returns
     // its position.
-    size_t Added(std::unique_ptr<Section> section);
+    size_t Added(SectionPtr section);
     // Enters the sections not yet in the file's index of names: a file built in one go is indexed
     // in one tight pass, not between the building of its sections.
     void Index();
@@ -393,7 +408,7 @@ bool IniFile::VisitSection(std::string_view section, Visit&& visit) {
 template <class Visit>
 void IniFile::ForEachSection(Visit&& visit) {
     Revalidate();
-    for (const std::unique_ptr<Section>& section : m_sections) {
+    for (const SectionPtr& section : m_sections) {
         const Section& s = *section;
         visit(std::string_view(s.name), [&s](auto&& lineVisit) {
             for (const Entry& e : s.Entries()) lineVisit(Line{s.Key(e), s.Value(e), e.raw});

@@ -61,6 +61,9 @@ uint64_t LoadWord(std::string_view text, size_t at) {
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
+    // Names are mostly looked up as they are spelt.
+    if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0))
+        return true;
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; i += 8) {
         const uint64_t x = LoadWord(a.substr(0, common), i);

@@ -15,6 +15,8 @@ inline std::string_view TrimView(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         return byte <= ' ' && ((0x100003E00ULL >> byte) & 1) != 0;
     };
+    // Most texts have nothing to trim: two looks tell.
+    if (text.empty() || (!space(text.front()) && !space(text.back()))) return text;
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && space(text[begin])) ++begin;
@@ -43,7 +45,12 @@ inline char* CopyText(char* out, std::string_view text) {
         move(uint32_t{}, 0);
         move(uint32_t{}, n - 4);
     } else if (n < 4) {
-        for (size_t i = 0; i < n; ++i) out[i] = in[i];
+        // One to three bytes in three moves that overlap where there are fewer.
+        if (n > 0) {
+            out[0] = in[0];
+            out[n / 2] = in[n / 2];
+            out[n - 1] = in[n - 1];
+        }
     } else {
         std::memcpy(out, in, n);
     }

@@ -192,7 +192,7 @@ void CSessionFile::DropKeptLines(std::string_view agent) {
     if (m_file.GetInt(section, kKeptCount, -1) >= 0) m_file.WriteInt(section, kKeptCount, -1);
 }
 
-void CSessionFile::Loader::KeyNames::Make(size_t count) {
+void CSessionFile::Loader::KeyNames::MakeMore(size_t count) {
     for (size_t i = m_ends.size(); i < count; ++i) {
         m_text += m_prefix;
         m_text += std::to_string(i);
@@ -245,16 +245,20 @@ size_t CSessionFile::Loader::Add(size_t agent, std::string_view section, std::st
     for (const RobotsLine& path : group.disallows) bytes += path.value.size();
     for (const RobotsLine& line : group.others) bytes += line.value.size();
     const size_t count = 1 + paths + (paths > 0) + kept + (kept > 0) + (paths > 0 || kept > 0);
-    // The values are lines of the file read, or the agent's name from one: none holds a line
-    // break.
-    assert(!HasLineBreak(userAgent));
+    // The values are lines of the file read, or the agent's name from one, and the name is a
+    // section name: none holds a line break.
+    assert(!HasLineBreak(userAgent) && !HasLineBreak(section));
     agent = m_builder.AddWritten(
         CutView(section, kMaxAgentLength), count, bytes, true,
         [&](IniFile::Builder::Writer& write) {
             write.Line(kUserAgent, userAgent);
-            for (size_t i = 0; i < paths; ++i) write.Line(m_numbers[i], group.disallows[i].value);
+            m_numbers.ForEach(paths, [&](std::string_view key, size_t i) {
+                write.Line(key, group.disallows[i].value);
+            });
             if (paths > 0) write.Line(kListCount, m_numbers[paths - 1]);
-            for (size_t i = 0; i < kept; ++i) write.Line(m_keptKeys[i], group.others[i].value);
+            m_keptKeys.ForEach(kept, [&](std::string_view key, size_t i) {
+                write.Line(key, group.others[i].value);
+            });
             if (kept > 0) write.Line(kKeptCount, m_keptKeys[kept - 1].substr(kKeptPrefix.size()));
             if (paths > 0 || kept > 0) write.Raw({});
         });

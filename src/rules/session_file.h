@@ -143,7 +143,8 @@ public:
     // is the number that Add or Find gave, or npos for an agent that no group has named yet: its
     // section is then section, with userAgent as written in the file. A group that names one
     // agent twice gives it its lines twice. The group's text may go once Add returns. The
-    // group's values and userAgent come from a text split into lines, so none holds a CR or LF.
+    // group's values and userAgent come from a text split into lines, and section is a section
+    // name as SectionOf makes it: none holds a CR or LF.
     size_t Add(size_t agent, std::string_view section, std::string_view userAgent,
                const RobotsGroup& group);
     // Ends the load with the file's lines outside every group, in the order they are saved in.
@@ -155,15 +156,28 @@ private:
     public:
         explicit KeyNames(std::string_view prefix) : m_prefix(prefix) {}
         // Makes the names of keys [0, count); the views that operator[] gave before may move.
-        void Make(size_t count);
+        void Make(size_t count) {
+            if (count > m_ends.size()) MakeMore(count);
+        }
         // The bytes of the names of keys [0, count), once made.
         size_t Bytes(size_t count) const { return count == 0 ? 0 : m_ends[count - 1]; }
         std::string_view operator[](size_t i) const {
             const size_t start = i == 0 ? 0 : m_ends[i - 1];
             return std::string_view(m_text).substr(start, m_ends[i] - start);
         }
+        // Calls take(name, i) for the names of keys [0, count), once made, in order.
+        template <class Take>
+        void ForEach(size_t count, Take&& take) const {
+            const char* const text = m_text.data();
+            size_t start = 0;
+            for (size_t i = 0; i < count; ++i) {
+                take(std::string_view(text + start, m_ends[i] - start), i);
+                start = m_ends[i];
+            }
+        }
 
     private:
+        void MakeMore(size_t count);
         std::string_view m_prefix;
         std::string m_text;
         std::vector<size_t> m_ends;
