@@ -673,6 +673,9 @@ IniFile::Builder::Builder(IniFile& file) : m_file(file) {
     m_file.m_dirty = true;
     if (m_file.m_mode == FlushMode::RewriteTail) m_fd = CreateBeside(m_file.m_path, m_tempPath);
     m_ok = m_streaming = m_fd >= 0;
+    // Room for a block and the section that fills it, made once: the text is never copied to a
+    // larger buffer as it grows.
+    if (m_streaming) m_chunk.reserve(2 * kBlock);
 }
 
 void IniFile::Builder::WriteChunk(size_t bytes) {
