@@ -718,6 +718,7 @@ IniFile::Builder::Writer IniFile::Builder::StartSection(size_t count, size_t byt
     writer.m_end = writer.m_first + count;
     std::uninitialized_default_construct_n(writer.m_first, count);
     writer.m_base = writer.m_at = block + entryBytes;
+    writer.m_limit = writer.m_base + bytes + 3 * count;
     return writer;
 }
 

@@ -333,13 +333,15 @@ public:
             // are known to hold none.
             *m_at++ = m_oneLine ? '\r' : ' ';
             *m_at++ = m_oneLine ? '\n' : ' ';
+            assert(m_at <= m_limit);  // the bytes the caller promised were enough
         }
         char* m_base = nullptr;
         char* m_at = nullptr;
         Entry* m_first = nullptr;
         Entry* m_next = nullptr;
-        Entry* m_end = nullptr;  // of the room made
-        bool m_oneLine = false;  // no value holds a line break
+        Entry* m_end = nullptr;   // of the room made
+        char* m_limit = nullptr;  // of the room made for the text
+        bool m_oneLine = false;   // no value holds a line break
     };
     // Adds a section as Add does, with count lines that fill(writer) writes in order: no list
     // of lines is made first. bytes: at least the sizes of all the keys and values together.
