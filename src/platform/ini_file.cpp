@@ -36,10 +36,8 @@ std::string_view StoredName(std::string_view name, std::string& storage) {
 void AppendLineText(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += text;
-    // Line breaks are rare: look for them with memchr before touching the bytes one by one.
-    if (!std::memchr(text.data(), '\r', text.size()) &&
-        !std::memchr(text.data(), '\n', text.size()))
-        return;
+    // Line breaks are rare: looked for before the bytes are touched one by one.
+    if (!HasLineBreak(text)) return;
     for (size_t i = at; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
 }
@@ -115,42 +113,7 @@ void BreakLines(char* from, char* end) {
 // The line end of the file.
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The bytes that lines take at most as the file holds them: "key=value" and the line end (keys
-// before they are trimmed).
-size_t LineBytes(std::span<const IniFile::Line> lines) {
-    size_t bytes = 0;
-    for (const IniFile::Line& line : lines)
-        bytes += line.key.size() + 1 + line.value.size() + kLineEnd.size();
-    return bytes;
-}
-
 }  // namespace
-
-// Writes lines from base on as the file holds them ("key=value", or the raw line, and the line
-// end), their entries from entry on, keys trimmed and line breaks within keys and values made
-// blanks; returns the bytes written. Through a pointer into space made first: a session of
-// thousands of short lines is built here on every open.
-size_t IniFile::FillLines(std::span<const Line> lines, char* base, Entry* entry) {
-    char* p = base;
-    Entry* const first = entry;
-    for (const Line& line : lines) {
-        const std::string_view key = line.raw ? std::string_view() : TrimView(line.key);
-        entry->raw = line.raw;
-        entry->keyAt = static_cast<uint32_t>(p - base);
-        entry->keyLength = static_cast<uint32_t>(key.size());
-        p = CopyText(p, key);
-        if (!line.raw) *p++ = '=';
-        entry->valueAt = static_cast<uint32_t>(p - base);
-        entry->valueLength = static_cast<uint32_t>(line.value.size());
-        p = CopyText(p, line.value);
-        // Blanks until the line breaks of the keys and values are gone.
-        *p++ = ' ';
-        *p++ = ' ';
-        ++entry;
-    }
-    EndLines(base, p, first, entry);
-    return static_cast<size_t>(p - base);
-}
 
 void IniFile::EndLines(char* base, char* end, const Entry* first, const Entry* last) {
     BreakLines(base, end);
@@ -258,15 +221,16 @@ char* IniFile::SharedStorage::Allocate(size_t bytes) {
 
 void IniFile::AddShared(Section& section, std::span<const Line> lines) {
     if (lines.empty()) return;
-    const size_t entryBytes = lines.size() * sizeof(Entry);
-    char* const block = m_shared.Allocate(entryBytes + LineBytes(lines));
-    Entry* const entries = reinterpret_cast<Entry*>(block);
-    std::uninitialized_default_construct_n(entries, lines.size());
-    char* const text = block + entryBytes;
-    section.sharedBytes = static_cast<uint32_t>(FillLines(lines, text, entries));
-    section.sharedCount = static_cast<uint32_t>(lines.size());
-    section.sharedEntries = entries;
-    section.sharedText = text;
+    size_t bytes = 0;
+    for (const Line& line : lines) bytes += line.key.size() + line.value.size();
+    Builder::Writer writer = Builder::StartLines(*this, lines.size(), bytes, false);
+    for (const Line& line : lines) {
+        if (line.raw)
+            writer.Raw(line.value);
+        else
+            writer.Line(TrimView(line.key), line.value);
+    }
+    Builder::ShareLines(section, writer);
 }
 
 void IniFile::Section::SetValue(Entry& entry, std::string_view value) {
@@ -708,18 +672,29 @@ size_t IniFile::Builder::Add(std::string_view name, std::span<const Line> lines)
     return Added(std::move(section));
 }
 
-IniFile::Builder::Writer IniFile::Builder::StartSection(size_t count, size_t bytes) {
+IniFile::Builder::Writer IniFile::Builder::StartLines(IniFile& file, size_t count, size_t bytes,
+                                                      bool oneLine) {
     Writer writer;
+    writer.m_oneLine = oneLine;
     if (count == 0) return writer;
     const size_t entryBytes = count * sizeof(Entry);
     // "=" and the line end of each line besides.
-    char* const block = m_file.m_shared.Allocate(entryBytes + bytes + 3 * count);
+    char* const block = file.m_shared.Allocate(entryBytes + bytes + 3 * count);
     writer.m_first = writer.m_next = reinterpret_cast<Entry*>(block);
     writer.m_end = writer.m_first + count;
     std::uninitialized_default_construct_n(writer.m_first, count);
     writer.m_base = writer.m_at = block + entryBytes;
     writer.m_limit = writer.m_base + bytes + 3 * count;
     return writer;
+}
+
+void IniFile::Builder::ShareLines(Section& section, const Writer& writer) {
+    if (writer.m_next == writer.m_first) return;
+    if (!writer.m_oneLine) EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
+    section.sharedBytes = static_cast<uint32_t>(writer.m_at - writer.m_base);
+    section.sharedCount = static_cast<uint32_t>(writer.m_next - writer.m_first);
+    section.sharedEntries = writer.m_first;
+    section.sharedText = writer.m_base;
 }
 
 size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer) {
@@ -729,13 +704,7 @@ size_t IniFile::Builder::EndSection(std::string_view name, const Writer& writer)
     if (!writer.m_oneLine)
         for (char& c : section->name)
             if (c == '\r' || c == '\n') c = ' ';
-    if (writer.m_next != writer.m_first) {
-        if (!writer.m_oneLine) EndLines(writer.m_base, writer.m_at, writer.m_first, writer.m_next);
-        section->sharedBytes = static_cast<uint32_t>(writer.m_at - writer.m_base);
-        section->sharedCount = static_cast<uint32_t>(writer.m_next - writer.m_first);
-        section->sharedEntries = writer.m_first;
-        section->sharedText = writer.m_base;
-    }
+    ShareLines(*section, writer);
     return Added(std::move(section));
 }
 

@@ -239,7 +239,6 @@ private:
         bool operator==(const DiskStamp&) const = default;
     };
 
-    static size_t FillLines(std::span<const Line> lines, char* base, Entry* entry);
     // Ends the lines of entries [first, last), written from base to end with two blanks after
     // each value: line breaks within keys and values become blanks, then those two the line end.
     static void EndLines(char* base, char* end, const Entry* first, const Entry* last);
@@ -301,8 +300,8 @@ public:
     // Writes the lines of a section that AddWritten adds, into the file's shared storage.
     class Writer final {
     public:
-        // A key=value line. The key is taken as given, so it must be trimmed and on one line;
-        // line breaks in the value become blanks.
+        // A key=value line. The key is taken as given, so it must be trimmed; line breaks in the
+        // key and the value become blanks.
         void Line(std::string_view key, std::string_view value) {
             Entry* const e = Next();
             e->keyLength = static_cast<uint32_t>(key.size());
@@ -350,8 +349,7 @@ public:
     template <class Fill>
     size_t AddWritten(std::string_view name, size_t count, size_t bytes, bool oneLine,
                       Fill&& fill) {
-        Writer writer = StartSection(count, bytes);
-        writer.m_oneLine = oneLine;
+        Writer writer = StartLines(m_file, count, bytes, oneLine);
         fill(writer);
         return EndSection(name, writer);
     }
@@ -373,7 +371,13 @@ private:
     void WriteChunk(size_t bytes);
     // Writes the section at position after those written.
     void Append(size_t position);
-    Writer StartSection(size_t count, size_t bytes);
+    friend class IniFile;
+    // Room in the file's shared storage for count lines whose keys and values take at most
+    // bytes.
+    static Writer StartLines(IniFile& file, size_t count, size_t bytes, bool oneLine);
+    // Ends the lines written (their line breaks made blanks unless none can be there) and
+    // gives them to the section.
+    static void ShareLines(Section& section, const Writer& writer);
     size_t EndSection(std::string_view name, const Writer& writer);
     // Puts a section built after the others and writes it when the build is streaming; returns
     // its position.
