@@ -8,8 +8,11 @@
 int RunProgramModule(const std::string& relativePath, const char* entry, int argc, char* argv[],
                      std::ostream& err) {
     const std::string path = GetExecutableDirectory() + relativePath;
-    // Its libraries are bound at once: one that is missing is named here, not at some later call.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A library it needs that is missing is named here, and so is a function missing from one
+    // when the module is linked to bind at once (release builds are). The libraries themselves
+    // bind their functions when first called, as in any program: binding them all at once would
+    // look up thousands that a run never calls.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         err << "vantor: cannot load " << EscapeControls(path) << ": " << EscapeControls(dlerror())
             << "\n";

@@ -27,6 +27,7 @@
 #include "platform/ui_thread.h"
 #include "ui/control_labels.h"
 #include "ui/icons.h"
+#include "ui/app_style.h"
 #include "ui/list_popup_style.h"
 #include "ui/modal_hook.h"
 #include "ui/timers.h"
@@ -83,6 +84,7 @@ int CDialog::ToPixelsY(int dialogUnits) const { return qRound(dialogUnits * m_ba
 void CDialog::Create() {
     if (m_created) return;
     m_created = true;
+    UseAppStyle();
 
     // Dialog units follow the dialog's font: a horizontal unit is a quarter of the average
     // character width, a vertical unit an eighth of the character height.
@@ -249,11 +251,6 @@ QWidget* CDialog::CreateControl(const ControlTemplate& c, QWidget* previousLabel
         case Ctl::ComboDropDown: {
             auto* combo = new CListComboBox(m_client);
             combo->setEditable(c.kind == Ctl::ComboDropDown);
-            if (!combo->isEditable()) {
-                auto* style = new CListPopupStyle;
-                style->setParent(combo);
-                combo->setStyle(style);
-            }
             combo->setMaxVisibleItems(qMax(5, (rect.height() - combo->sizeHint().height()) /
                                                   qMax(1, combo->fontMetrics().height() + 2)));
             widget = combo;

@@ -8,14 +8,6 @@
 
 namespace ui {
 
-CListPopupStyle::CListPopupStyle() : QProxyStyle(QApplication::style()->name()) {}
-
-int CListPopupStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                               QStyleHintReturn* returnData) const {
-    if (hint == SH_ComboBox_Popup) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
 void CListEntries::Append(std::vector<Entry> entries) {
     if (entries.empty()) return;
     const int first = static_cast<int>(m_rows.size());

@@ -3,25 +3,12 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QMap>
-#include <QProxyStyle>
 #include <QVariant>
 #include <vector>
 
 class QString;
 
 namespace ui {
-
-// The style of drop-down lists: the desktop's, except that the list drops down under the box,
-// as many entries high as the box allows, instead of as a menu as tall as the screen.
-class CListPopupStyle final : public QProxyStyle {
-public:
-    // Draws with the style that the application uses.
-    CListPopupStyle();
-
-    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
-                  const QWidget* widget = nullptr,
-                  QStyleHintReturn* returnData = nullptr) const override;
-};
 
 // The entries of a combo box, kept as QStandardItemModel keeps them (every role that was set, the
 // edit role the same as the display role, the same flags), each in a row of one vector rather
