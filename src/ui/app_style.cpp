@@ -1,13 +1,14 @@
 #include "ui/app_style.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
-#include <qdrawutil.h>
 #include <algorithm>
 
 #include "ui/list_popup_style.h"
@@ -70,7 +71,62 @@ const QString kGroupBoxFrame =
 constexpr int kGroupBoxFrameCorner = 6;
 constexpr int kGroupBoxTitleGap = 3;
 
+// The colour of every pixel of the part of the image (of 32 bits a pixel), or none when they
+// differ.
+QColor UniformColor(const QImage& image, const QRect& part) {
+    if (part.isEmpty()) return {};
+    const QRgb first = reinterpret_cast<const QRgb*>(image.constScanLine(part.top()))[part.left()];
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + part.left();
+        if (std::any_of(row, row + part.width(), [&](QRgb pixel) { return pixel != first; }))
+            return {};
+    }
+    return QColor::fromRgba(first);
+}
+
+// Fills in bands of a few rows: the raster engine hands a taller fill to worker threads, which
+// costs more to start than the fill itself.
+void FillInBands(QPainter* painter, const QRect& rect, const QColor& color) {
+    constexpr int kBand = 64;
+    if (color.alpha() == 0) return;
+    for (int y = rect.top(); y <= rect.bottom(); y += kBand)
+        painter->fillRect(
+            QRect(rect.left(), y, rect.width(), std::min(kBand, rect.bottom() - y + 1)), color);
+}
+
 }  // namespace
+
+// A nine-patch picture. When its whole inside is of one colour, stretching it gives that colour
+// again: the inside is then filled, not scaled from the picture pixel by pixel. The edges are
+// scaled as the toolkit scales them, which blends neighbouring pixels at some sizes.
+struct CAppStyle::FramePicture {
+    explicit FramePicture(const QImage& read, int corner)
+        : picture(QPixmap::fromImage(read)), corner(corner) {
+        const QImage image = read.convertToFormat(QImage::Format_ARGB32);
+        inside = UniformColor(
+            image, image.rect().marginsRemoved(QMargins(corner, corner, corner, corner)));
+    }
+
+    void Draw(QPainter* painter, const QRect& frame) const {
+        const QMargins margins(corner, corner, corner, corner);
+        const QRect inner = frame.marginsRemoved(margins);
+        if (!inside.isValid() || !inner.isValid()) {
+            qDrawBorderPixmap(painter, frame, margins, picture);
+            return;
+        }
+        painter->save();
+        painter->setClipRegion(QRegion(frame).subtracted(inner), Qt::IntersectClip);
+        qDrawBorderPixmap(painter, frame, margins, picture);
+        painter->restore();
+        FillInBands(painter, inner, inside);
+    }
+
+    QPixmap picture;
+    int corner;
+    QColor inside;
+};
+
+CAppStyle::~CAppStyle() = default;
 
 CAppStyle::CAppStyle(QStyle* style)
     : QProxyStyle(style), m_fusion(style->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {}
@@ -85,9 +141,9 @@ QIcon CAppStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                               const QWidget* widget) const {
     if (which == SP_ToolBarHorizontalExtensionButton ||
         which == SP_ToolBarVerticalExtensionButton) {
-        const Qt::LayoutDirection direction =
-            option ? option->direction
-                   : widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const Qt::LayoutDirection direction = option   ? option->direction
+                                              : widget ? widget->layoutDirection()
+                                                       : QGuiApplication::layoutDirection();
         return QIcon(new CStandardIconLater(baseStyle(), which, direction));
     }
     return QProxyStyle::standardIcon(which, option, widget);
@@ -96,13 +152,13 @@ QIcon CAppStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
 void CAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
     if (element == PE_FrameGroupBox && m_fusion) {
-        if (m_groupBoxFrame.isNull()) {
+        if (!m_groupBoxFrame) {
             // Named as what it is, the picture is read by the built-in reader alone.
             QImageReader reader(kGroupBoxFrame, "png");
             reader.setAutoDetectImageFormat(false);
-            m_groupBoxFrame = QPixmap::fromImage(reader.read());
+            m_groupBoxFrame = std::make_unique<FramePicture>(reader.read(), kGroupBoxFrameCorner);
         }
-        if (!m_groupBoxFrame.isNull()) {
+        if (!m_groupBoxFrame->picture.isNull()) {
             // A box with neither title nor check box leaves no room for them.
             const auto* box = qobject_cast<const QGroupBox*>(widget);
             const int top = box && !box->isCheckable() && box->title().isEmpty()
@@ -110,10 +166,7 @@ void CAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
                                 : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
                                            option->fontMetrics.height()) +
                                       kGroupBoxTitleGap;
-            const QMargins corners(kGroupBoxFrameCorner, kGroupBoxFrameCorner,
-                                   kGroupBoxFrameCorner, kGroupBoxFrameCorner);
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), corners,
-                              m_groupBoxFrame);
+            m_groupBoxFrame->Draw(painter, option->rect.adjusted(0, top, 0, 0));
             return;
         }
     }

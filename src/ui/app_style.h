@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QProxyStyle>
+#include <memory>
 
 namespace ui {
 
@@ -17,6 +18,7 @@ class CAppStyle final : public QProxyStyle {
 public:
     // Wraps the style, which it owns from then on.
     explicit CAppStyle(QStyle* style);
+    ~CAppStyle() override;
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
@@ -28,7 +30,8 @@ public:
 
 private:
     bool m_fusion = false;
-    mutable QPixmap m_groupBoxFrame;
+    struct FramePicture;
+    mutable std::unique_ptr<FramePicture> m_groupBoxFrame;
 };
 
 // Makes CAppStyle the application's style, around the style it has. Every dialog asks for it

@@ -16,7 +16,6 @@
 namespace {
 
 QImage Grab(QWidget& widget) {
-    widget.resize(220, 120);
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     widget.render(&image);
@@ -50,16 +49,30 @@ TEST(AppStyle, GroupBoxesLookAsTheWrappedStyleDrawsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QImage images[2];
+        QImage images[2], transparent[2];
         QStyle* styles[2] = {plain.get(), own.get()};
-        for (int i = 0; i < 2; ++i) {
-            QGroupBox box(c.title);
-            box.setStyle(styles[i]);
-            box.setCheckable(c.checkable);
-            box.setFont(c.font);
-            images[i] = Grab(box);
-        }
-        EXPECT_EQ(images[0], images[1]);
+        // Sizes at which the picture's edges are stretched by whole pixels and by fractions.
+        for (const QSize size : {QSize(220, 240), QSize(312, 257), QSize(338, 257)})
+            for (int i = 0; i < 2; ++i) {
+                // On a window's background, and on nothing.
+                QWidget window;
+                window.setAutoFillBackground(true);
+                window.setStyle(styles[i]);
+                auto* box = new QGroupBox(c.title, &window);
+                box->setStyle(styles[i]);
+                box->setCheckable(c.checkable);
+                box->setFont(c.font);
+                box->setGeometry(QRect(QPoint(0, 0), size));
+                window.resize(size);
+                images[i] = Grab(window);
+                EXPECT_EQ(images[i].pixel(size.width() / 2, size.height() / 2) >> 24, 255u)
+                    << "an opaque background";
+                transparent[i] = Grab(*box);
+                if (i == 1) {
+                    EXPECT_EQ(images[0], images[1]) << size.width() << "x" << size.height();
+                    EXPECT_EQ(transparent[0], transparent[1]);
+                }
+            }
     }
 }
 
@@ -77,8 +90,8 @@ TEST(AppStyle, MakesTheMenuBarArrowWhenItIsFirstDrawn) {
     EXPECT_FALSE(ImagePluginLoaded());
 
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("fusion")));
-    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
-                             QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (const auto which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         const QIcon later = own->standardIcon(which);
         const QIcon now = plain->standardIcon(which);
         EXPECT_FALSE(later.isNull());
