@@ -133,7 +133,10 @@ CAppStyle::CAppStyle(QStyle* style)
 
 int CAppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
-    if (hint == SH_ComboBox_Popup && dynamic_cast<const CListComboBox*>(widget)) return 0;
+    if (hint == SH_ComboBox_Popup) {
+        const auto* list = dynamic_cast<const CListComboBox*>(widget);
+        if (list && !list->isEditable()) return 0;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QProxyStyle>
 #include <memory>
 
@@ -8,12 +7,13 @@ namespace ui {
 
 // The style of this suite's windows: the one the application would use anyway (the desktop's,
 // or the one the user chose), with these changes:
-// - the drop-down of a dialog's list (CListComboBox) drops down under the box, as many entries
-//   high as the box allows, instead of as a menu as tall as the screen;
+// - the drop-down of a dialog's list (a CListComboBox that cannot be edited) drops down under
+//   the box, as many entries high as the box allows, instead of as a menu as tall as the screen;
 // - the arrow that a menu bar or tool bar shows when its entries do not fit is read from its
 //   file when it is first drawn, not when the bar is made: most windows never show it;
-// - Fusion's group-box frame is drawn from the same picture, read as the PNG it is: the style
-//   itself reads it by asking every installed image plugin, which loads them all.
+// - Fusion's group-box frame is drawn from the same picture, read as the PNG it is (the style
+//   itself reads it by asking every installed image plugin, which loads them all), and its
+//   inside, of one colour, is filled rather than scaled.
 class CAppStyle final : public QProxyStyle {
 public:
     // Wraps the style, which it owns from then on.

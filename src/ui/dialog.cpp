@@ -25,9 +25,9 @@
 
 #include "platform/text_encoding.h"
 #include "platform/ui_thread.h"
+#include "ui/app_style.h"
 #include "ui/control_labels.h"
 #include "ui/icons.h"
-#include "ui/app_style.h"
 #include "ui/list_popup_style.h"
 #include "ui/modal_hook.h"
 #include "ui/timers.h"

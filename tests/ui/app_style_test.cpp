@@ -103,8 +103,8 @@ TEST(AppStyle, MakesTheMenuBarArrowWhenItIsFirstDrawn) {
     }
 }
 
-// Only the lists of the dialogs drop down under their box; other combo boxes keep the style's
-// way.
+// Only the lists of the dialogs that cannot be edited drop down under their box; other combo
+// boxes keep the style's way.
 TEST(AppStyle, DropsDownTheDialogListsUnderTheirBox) {
     ui::CAppStyle own(QStyleFactory::create(QStringLiteral("fusion")));
     ui::CListComboBox list;
